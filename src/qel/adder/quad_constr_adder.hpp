@@ -15,34 +15,25 @@
 // it, foreign or malformed variable symbols and matrix or vector positions outside their list
 // ("Input not supported"), unknown types ("Domain type not supported.").
 //
-// Every adder holds only a weak reference to the solver's record (and caches nothing), so it may
-// outlive the solver: then `active()` is false, `id()` 0 and `add` raises "Support Error: Adder
-// inactive", as it does while a solve runs. `add` holds the record's mutex while it loads a batch;
-// `active` and `id` take no lock.
+// `active`, `id` and the weak reference to the solver's record are qel::DataAdder's (the adder
+// may outlive the solver; then `add` raises "Support Error: Adder inactive").
 #ifndef QEL_ADDER_QUAD_CONSTR_ADDER_HPP_
 #define QEL_ADDER_QUAD_CONSTR_ADDER_HPP_
-
-#include <cstdint>
-#include <memory>
 
 #include "nuv/idx/list.hpp"
 #include "nuv/opt/abstract_constraint_adder.hpp"
 #include "nuv/opt/constraint_container.hpp"
+#include "qel/adder/data_adder.hpp"
+#include "qel/data.hpp"
 
 namespace qel {
 
-class Data;
-
-class QuadConstrAdder final : public nuv::opt::AbstractConstraintAdder {
+class QuadConstrAdder final
+    : public DataAdder<nuv::opt::AbstractConstraintAdder, &Data::quadConAdderId> {
  public:
-  explicit QuadConstrAdder(std::weak_ptr<Data> data);
+  using DataAdder::DataAdder;
 
-  [[nodiscard]] bool active() const override;
-  [[nodiscard]] std::uint64_t id() const override;
   nuv::idx::List add(const nuv::opt::ConstraintContainer& batch) override;
-
- private:
-  std::weak_ptr<Data> data_;
 };
 
 }  // namespace qel
