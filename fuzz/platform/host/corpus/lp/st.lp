@@ -1,0 +1,5 @@
+Maximize
+ obj: x
+st
+ c: x <= 1
+End
