@@ -245,6 +245,26 @@ TEST(ExportsLoadTest, LoadingInitialisesAndUnloadingFinalisesTheLinkLibraryOnce)
   EXPECT_EQ(orla::testing::finalizeCount(), finalized + 1);
 }
 
+// Public convex QPs the optimizer once got wrong: Clp's quadratic simplex never returned on
+// QPCBLEND (deaf to the time limit and Ctrl-C), and its barrier left PRIMALC2 2.7e-5 above its
+// optimum with the gap open. Each must end within its limit at its published optimum.
+TEST_F(ExportsTest, PublicConvexQpsEndAtTheirOptimaWithinTheirLimit) {
+  const std::string qp = QEL_TEST_DATA_DIR "/qp";
+  const std::pair<std::string, double> cases[] = {
+      {qp + "/QPCBLEND.mps", -7.8425409e-03},
+      {qp + "/PRIMALC2.mps", -3.5513077e+03},
+  };
+  for (const auto& [path, optimum] : cases) {
+    SCOPED_TRACE(path);
+    vopRec model = qelhost::readModel(path);
+    model.options = {{"timeLimit", "10"}};
+    ASSERT_EQ(solve(model), 0) << testing::PrintToString(model.messages);
+    EXPECT_EQ(model.results.status, 0);
+    // The published optima are rounded to eight digits and accurate to about 1e-6.
+    EXPECT_NEAR(model.results.objective.value_or(NAN), optimum, 1e-6 * std::abs(optimum));
+  }
+}
+
 TEST_F(ExportsTest, SolvesSampleAndExampleModelsToTheirOptimaWithTheirDuals) {
   const std::string sample = COIN_SAMPLE_DIR, examples = QEL_EXAMPLES_DIR;
   const std::pair<std::string, double> cases[] = {
@@ -613,7 +633,7 @@ TEST_F(ExportsTest, CtrlCEndsEveryEnginePathAsAUserInterrupt) {
       {"primal simplex", coveringModel(20000, 10000), {{"defaultAlg", "3"}}, "Clp0006I"},
       {"warm start", warm, {}, "Warm start"},
       {"barrier", coveringModel(4000, 2000), {{"defaultAlg", "4"}}, nullptr},
-      {"quadratic", qp, {}, "Clp0006I"},
+      {"quadratic", qp, {}, "iter"},
       {"root relaxation", relaxation, {}, nullptr},
       {"tree search", knapsackModel(), {}, "Cbc0010I"},
       {"threaded tree search", knapsackModel(), {{"mipThreads", "4"}}, "Cbc0010I"},

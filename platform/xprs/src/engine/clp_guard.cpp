@@ -158,49 +158,6 @@ bool interiorAnswerHolds(const ClpSimplex& clp, const EngineModel& e, double tol
   return true;
 }
 
-bool quadraticAnswerHolds(const ClpSimplex& clp, const EngineModel& e, double tol) {
-  if (!interiorAnswerHolds(clp, e, tol)) return false;
-  const auto n = static_cast<std::size_t>(e.ncols);
-  const double* x = clp.getColSolution();
-  const double* y = clp.getRowPrice();
-  const double* act = clp.getRowActivity();
-  std::vector<double> gradient = e.obj;
-  for (std::size_t j = 0; j < n && !e.qStart.empty(); ++j) {
-    for (auto k = static_cast<std::size_t>(e.qStart[j]);
-         k < static_cast<std::size_t>(e.qStart[j + 1]); ++k) {
-      const auto i = static_cast<std::size_t>(e.qIndex[k]);
-      gradient[i] += e.qValue[k] * x[j];
-      if (i != j) gradient[j] += e.qValue[k] * x[i];
-    }
-  }
-  double scale = 1.0;
-  for (double g : gradient) scale = std::max(scale, std::fabs(g));
-  const double optTol = 1e-5 * scale;
-  auto near = [&](double v, double bound) {
-    return std::fabs(v - bound) <= tol * std::max(1.0, std::fabs(bound));
-  };
-  // In the minimising sense: a reduced cost may be negative only where the column cannot rise,
-  // positive only where it cannot fall; a row dual likewise at the row's ends.
-  for (std::size_t j = 0; j < n; ++j) {
-    double reduced = gradient[j];
-    for (auto k = static_cast<std::size_t>(e.start[j]);
-         k < static_cast<std::size_t>(e.start[j + 1]); ++k) {
-      reduced -= e.value[k] * y[static_cast<std::size_t>(e.index[k])];
-    }
-    reduced *= e.sense;
-    const bool canRise = e.colUb[j] >= COIN_DBL_MAX || !near(x[j], e.colUb[j]);
-    const bool canFall = e.colLb[j] <= -COIN_DBL_MAX || !near(x[j], e.colLb[j]);
-    if ((canRise && reduced < -optTol) || (canFall && reduced > optTol)) return false;
-  }
-  for (std::size_t i = 0; i < static_cast<std::size_t>(e.nrows); ++i) {
-    const double dual = e.sense * y[i];
-    const bool offLower = e.rowLb[i] <= -COIN_DBL_MAX || !near(act[i], e.rowLb[i]);
-    const bool offUpper = e.rowUb[i] >= COIN_DBL_MAX || !near(act[i], e.rowUb[i]);
-    if ((offLower && dual > optTol) || (offUpper && dual < -optTol)) return false;
-  }
-  return true;
-}
-
 void recheckInfeasible(ClpSimplex& clp, double tol) {
   ClpSimplex probe(clp);
   const int n = probe.getNumCols();
@@ -309,32 +266,6 @@ QpShapeResult shapeOfQuadratic(const EngineModel& e, const ClpSetup& setup, doub
   const bool descends = e.sense * recession.objectiveValue() < -tol * scale;
   decided(recession, descends ? QpShape::Unbounded : QpShape::Bounded);
   return result;
-}
-
-void boxFreeSides(ClpSimplex& clp, const EngineModel& e, double box) {
-  for (int j = 0; j < e.ncols; ++j) {
-    const auto u = static_cast<std::size_t>(j);
-    if (e.colLb[u] <= -COIN_DBL_MAX) clp.setColumnLower(j, -box);
-    if (e.colUb[u] >= COIN_DBL_MAX) clp.setColumnUpper(j, box);
-  }
-}
-
-void addSlackRow(ClpSimplex& clp) {
-  const double lower = clp.getColLower()[0];
-  const double upper = clp.getColUpper()[0];
-  const int column = 0;
-  const double one = 1.0;
-  clp.addRow(1, &column, &one, lower - 1.0 - std::fabs(lower), upper + 1.0 + std::fabs(upper));
-}
-
-bool atArtificialBound(const ClpSimplex& clp, const EngineModel& e, double box) {
-  const double* x = clp.getColSolution();
-  const double edge = box * (1 - 1e-6);
-  for (std::size_t j = 0; j < static_cast<std::size_t>(e.ncols); ++j) {
-    if (e.colLb[j] <= -COIN_DBL_MAX && x[j] <= -edge) return true;
-    if (e.colUb[j] >= COIN_DBL_MAX && x[j] >= edge) return true;
-  }
-  return false;
 }
 
 }  // namespace xprs::standin

@@ -1,9 +1,9 @@
 // Ways of running Clp that keep the process alive and its answers right. Clp's barrier aborts or
 // never returns on some infeasible and unbounded models, and its quadratic simplex loops without
-// looking at the clock on models with a direction of unbounded descent. So a barrier runs only on
-// columns with finite bounds and only when one factorization fits the time left, its answer is
-// checked before it is taken, and a quadratic model is first shown feasible and bounded by two
-// linear programs, then solved within finite bounds.
+// looking at the clock or the interrupt. So a barrier runs only on linear programs with finite
+// column bounds and only when one factorization fits the time left, its answer is checked before
+// it is taken, and a quadratic model is only shown feasible and bounded here, by two linear
+// programs, before an interior point that stops on time solves it.
 #ifndef XPRS_CLP_GUARD_HPP_
 #define XPRS_CLP_GUARD_HPP_
 
@@ -32,12 +32,6 @@ void loadModel(ClpSimplex& clp, const EngineModel& e, bool quadratic);
 // True when an answer of the barrier can be taken: optimal, every column and row activity within
 // its bounds of e (tol relative to sizes beyond 1), and an objective below 1e15 in magnitude.
 [[nodiscard]] bool interiorAnswerHolds(const ClpSimplex& clp, const EngineModel& e, double tol);
-
-// True when an answer to a convex quadratic model can be taken: interiorAnswerHolds, and the
-// optimality conditions hold: every reduced cost c + Qx - A'y has the sign its column's position
-// allows, and every row dual that of its row's active side (relative to the largest gradient
-// entry beyond 1). Clp's quadratic simplex answers "optimal" on some points that are not.
-[[nodiscard]] bool quadraticAnswerHolds(const ClpSimplex& clp, const EngineModel& e, double tol);
 
 // Checks Clp's verdict "infeasible" on the linear program in clp (its status 1) by the primal
 // simplex from a slack basis over the same rows and bounds without objective: Clp's dual simplex
@@ -82,16 +76,6 @@ struct QpShapeResult {
 // is unbounded. tol is the feasibility tolerance.
 [[nodiscard]] QpShapeResult shapeOfQuadratic(const EngineModel& e, const ClpSetup& setup,
                                              double tol);
-
-// Bounds every infinite side of a column of e at -box or +box in clp.
-void boxFreeSides(ClpSimplex& clp, const EngineModel& e, double box);
-// Adds to clp, after the rows of its model, a row holding column 0 alone, within bounds wider
-// than the column's (which must be finite), so the row never binds. Clp's quadratic methods
-// stall on a model whose matrix holds no entries, and answer a wrong "optimal" when its only
-// entries are in a free row.
-void addSlackRow(ClpSimplex& clp);
-// True when a column in clp's solution lies at such an artificial bound.
-[[nodiscard]] bool atArtificialBound(const ClpSimplex& clp, const EngineModel& e, double box);
 
 }  // namespace xprs::standin
 

@@ -63,8 +63,8 @@ void keepSolution(const LpAnswer& a, ResultRecord& r, int primalAvail, int dualA
   if (a.e.value.empty() && a.m.objQ.empty()) r.dj = a.e.obj;
 }
 
-void keepBasis(const LpAnswer& a, ResultRecord& r) {
-  if (a.clp == nullptr) return;
+void keepBasis(const LpAnswer& a, const LpOutcome& out, ResultRecord& r) {
+  if (a.clp == nullptr || !out.basis) return;
   const unsigned char* st = a.clp->statusArray();
   for (int k = 0; k < a.e.ncols + a.e.nrows; ++k) {
     if ((st[k] & 7) > 5) return;  // barrier without crossover leaves no basis
@@ -102,7 +102,7 @@ void keepStopped(RunContext& ctx, RunRecord& run, const LpAnswer& a, const LpOut
     keepSolution(a, r, XPRS_SOLAVAILABLE_FEASIBLE, XPRS_SOLAVAILABLE_NOTFOUND);
     run.objVal = run.lpObjVal = objectiveOf(a.m, a.x());
   }
-  keepBasis(a, r);
+  keepBasis(a, out, r);
 }
 
 void keepOutcome(RunContext& ctx, RunRecord& run, const LpAnswer& a, const LpOutcome& out,
@@ -113,19 +113,19 @@ void keepOutcome(RunContext& ctx, RunRecord& run, const LpAnswer& a, const LpOut
       run.lpStatus = XPRS_LP_OPTIMAL;
       run.solStatus = XPRS_SOLSTATUS_OPTIMAL;
       keepSolution(a, r, XPRS_SOLAVAILABLE_OPTIMAL, XPRS_SOLAVAILABLE_OPTIMAL);
-      keepBasis(a, r);
+      keepBasis(a, out, r);
       run.objVal = run.lpObjVal = objectiveOf(a.m, a.x());
       run.bestBound = run.objVal;
       break;
     case 1:
       run.lpStatus = XPRS_LP_INFEAS;
       run.solStatus = XPRS_SOLSTATUS_INFEASIBLE;
-      keepBasis(a, r);
+      keepBasis(a, out, r);
       break;
     case 2:
       run.lpStatus = XPRS_LP_UNBOUNDED;
       run.solStatus = XPRS_SOLSTATUS_UNBOUNDED;
-      keepBasis(a, r);
+      keepBasis(a, out, r);
       break;
     case 3:
     case 5:
@@ -220,10 +220,7 @@ void solveLp(RunContext& ctx, RunRecord& run, const std::string& flags, const Mo
   ProblemRecord& rec = ctx.problem().rec;
   EngineModel e = assemble(m, /*mip=*/false);
   const bool quadratic = !m.objQ.empty();
-  if (quadratic && !hessianFitsSense(m)) {
-    run.lpStatus = XPRS_LP_NONCONVEX;
-    fail("the objective Hessian is not ", m.sense == 1 ? "positive" : "negative", " semi-definite");
-  }
+  if (quadratic) checkConvexObjective(ctx, run, m);
   const double feasTol = dblControl(rec, XPRS_FEASTOL);
   if (const std::string reason = provenInfeasible(e, m, /*mip=*/false, feasTol, /*intTol=*/0.0);
       !reason.empty()) {

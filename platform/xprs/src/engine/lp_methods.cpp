@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <coin/ClpSolve.hpp>
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "controls.hpp"
 #include "engine/basis_map.hpp"
+#include "engine/qp_polish.hpp"
+#include "nlp/nlp_engine.hpp"
 
 namespace xprs::standin {
 
@@ -71,41 +75,17 @@ std::optional<LpOutcome> decidedByShape(const QpShapeResult& shape) {
   return std::nullopt;
 }
 
-struct QpMethod {
-  int algorithm;
-  bool crossover;
-};
-
-// One attempt at a quadratic model with its free sides boxed at box: each method in turn until
-// one gives an answer that holds. Sets tooNear when an answer lay at the box instead.
-std::optional<LpOutcome> solveInBox(RunContext& ctx, const EngineModel& e, const FreshModel& fresh,
-                                    const std::vector<QpMethod>& methods, double box, double tol,
-                                    int& iterations, bool& tooNear) {
-  for (const QpMethod& method : methods) {
-    std::unique_ptr<ClpSimplex> clp = fresh();
-    clp->scaling(0);
-    boxFreeSides(*clp, e, box);
-    if (e.value.empty()) addSlackRow(*clp);
-    if (method.algorithm == XPRS_ALG_BARRIER) {
-      if (barrierTooSlow(ctx, *clp)) continue;
-      runBarrier(ctx.problem().rec, *clp, method.crossover);
-    } else {
-      clp->primal();
-    }
-    const int prior = iterations;
-    iterations += clp->numberIterations();
-    if (clp->status() == 3 || clp->status() == 5) {
-      return outcomeOf(std::move(clp), method.algorithm, prior);
-    }
-    if (interiorAnswerHolds(*clp, e, tol) && atArtificialBound(*clp, e, box)) {
-      tooNear = true;
-      return std::nullopt;
-    }
-    if (quadraticAnswerHolds(*clp, e, tol)) {
-      return outcomeOf(std::move(clp), method.algorithm, prior);
-    }
-  }
-  return std::nullopt;
+// A program of the model holding the quadratic engine's point p as Clp's solution, with status.
+std::unique_ptr<ClpSimplex> holding(const FreshModel& fresh, const EngineModel& e, const QpPoint& p,
+                                    int status) {
+  std::unique_ptr<ClpSimplex> clp = fresh();
+  std::copy(p.x.begin(), p.x.end(), clp->primalColumnSolution());
+  const std::vector<double> act = activityOf(e, p.x.data());
+  std::copy(act.begin(), act.end(), clp->primalRowSolution());
+  std::copy(p.y.begin(), p.y.end(), clp->dualRowSolution());
+  std::copy(p.d.begin(), p.d.end(), clp->dualColumnSolution());
+  clp->setProblemStatus(status);
+  return clp;
 }
 
 }  // namespace
@@ -169,28 +149,81 @@ LpOutcome solveBarrier(RunContext& ctx, const EngineModel& e, const FreshModel& 
 
 LpOutcome solveQuadratic(RunContext& ctx, const EngineModel& e, const ClpSetup& setup,
                          const FreshModel& fresh, double tol) {
-  const QpShapeResult shape = shapeOfQuadratic(e, setup, tol);
-  if (std::optional<LpOutcome> decided = decidedByShape(shape)) return std::move(*decided);
-  double reach = 1.0;
-  for (double v : shape.point) reach = std::max(reach, std::fabs(v));
-  std::vector<QpMethod> methods{
-      {XPRS_ALG_BARRIER, intControl(ctx.problem().rec, XPRS_CROSSOVER) != 0}};
-  if (!methods.front().crossover) methods.push_back({XPRS_ALG_BARRIER, true});
-  methods.push_back({XPRS_ALG_PRIMAL, false});
-  int iterations = shape.iterations;
-  double box = std::max(1e6, 100 * reach);
-  for (int attempt = 0; attempt < 3; ++attempt, box *= 1e3) {
-    bool tooNear = false;
-    if (std::optional<LpOutcome> taken =
-            solveInBox(ctx, e, fresh, methods, box, tol, iterations, tooNear)) {
-      return std::move(*taken);
-    }
-    if (!tooNear) break;
-  }
-  ctx.message("The quadratic engine found no answer that holds", XPRS_MSG_INFO);
+  const ProblemRecord& rec = ctx.problem().rec;
+  NlpSettings settings;
+  settings.feasTol = dblControl(rec, XPRS_FEASTOL);
+  settings.log = intControl(rec, XPRS_OUTPUTLOG) != 0;
+  const double optTol = dblControl(rec, XPRS_OPTIMALITYTOL);
   LpOutcome out;
   out.algorithm = XPRS_ALG_BARRIER;
-  out.iterations = iterations;
+  out.basis = false;
+  std::string why = "the interior point ended without an answer";
+  bool iterationLimit = false;
+  // One run of the interior point from start: true when it decided (an optimum, or a stop that
+  // the user's limits or interrupt asked for).
+  const auto attempt = [&](const std::vector<double>& start, const QuadraticRun& how) {
+    const NlpResult r = runIpoptQuadratic(ctx, e, start, settings, how);
+    out.iterations += r.iterations;
+    const bool point = r.x.size() == start.size();
+    const bool multipliers = r.lambda.size() == static_cast<std::size_t>(e.nrows);
+    QpPoint interior;
+    interior.x = r.x;
+    interior.y.assign(static_cast<std::size_t>(e.nrows), 0.0);
+    // Ipopt's Lagrangian is f + lambda'g: a row's dual is -lambda.
+    if (multipliers) {
+      std::transform(r.lambda.begin(), r.lambda.end(), interior.y.begin(), std::negate<>());
+    }
+    if (point) completeReducedCosts(e, interior);
+    iterationLimit = r.stopStatus == XPRS_STOP_ITERLIMIT;
+    if (r.solveStatus == XPRS_SOLVESTATUS_STOPPED && !iterationLimit) {
+      out.status = r.stopStatus == XPRS_STOP_TIMELIMIT ? 3 : 5;
+      out.secondary = r.stopStatus == XPRS_STOP_TIMELIMIT ? 9 : 0;
+      if (point) out.solved = holding(fresh, e, interior, out.status);
+      return true;
+    }
+    if (iterationLimit && point) out.solved = holding(fresh, e, interior, 3);
+    if (!point || !multipliers) return false;
+    const auto stop = [&] { return pollStop(ctx) != XPRS_STOP_NONE; };
+    if (std::optional<QpPoint> polished =
+            polishOnActiveSet(e, interior, settings.feasTol, optTol, stop)) {
+      out.status = 0;
+      out.solved = holding(fresh, e, *polished, 0);
+      return true;
+    }
+    const QpMeasure measure = measureQpPoint(e, interior);
+    if (qpOptimal(measure, settings.feasTol, optTol)) {
+      out.status = 0;
+      out.solved = holding(fresh, e, interior, 0);
+      return true;
+    }
+    why = text("its best point leaves a duality gap of ", measure.gap, " at the objective ",
+               measure.objective);
+    return false;
+  };
+  QuadraticRun how;
+  how.iterationLimit = std::max(1, intControl(rec, XPRS_BARITERLIMIT));
+  std::vector<double> start(static_cast<std::size_t>(e.ncols), 0.0);
+  for (std::size_t j = 0; j < start.size(); ++j) start[j] = std::clamp(0.0, e.colLb[j], e.colUb[j]);
+  if (attempt(start, how)) return out;
+  // No optimum: two linear programs tell whether the model has a point and an objective bounded
+  // below.
+  const QpShapeResult shape = shapeOfQuadratic(e, setup, tol);
+  if (std::optional<LpOutcome> decided = decidedByShape(shape)) {
+    decided->iterations += out.iterations;
+    return std::move(*decided);
+  }
+  // It has both: Ipopt's own method, with its safeguards, from the point found.
+  ctx.message(text("The predictor-corrector found no optimum (", why,
+                   "): the interior point runs again from a feasible point"),
+              XPRS_MSG_INFO);
+  how.mehrotra = false;
+  if (attempt(shape.point, how)) return out;
+  if (iterationLimit) {
+    out.status = 3;
+    return out;
+  }
+  ctx.message(text("The quadratic engine found no optimum: ", why), XPRS_MSG_INFO);
+  out.solved.reset();
   out.status = 4;
   return out;
 }

@@ -22,6 +22,7 @@ struct LpOutcome {
   int secondary = 0;
   int iterations = 0;
   int algorithm = XPRS_ALG_DUAL;
+  bool basis = true;  // false when the answer came from an interior point
 };
 
 // A new program of the model, loaded and set up, for each attempt at it.
@@ -39,13 +40,10 @@ using FreshModel = std::function<std::unique_ptr<ClpSimplex>()>;
 // dual simplex.
 [[nodiscard]] LpOutcome solveBarrier(RunContext& ctx, const EngineModel& e, const FreshModel& fresh,
                                      double tol);
-// A convex quadratic model: feasibility and boundedness first (two linear programs), then the
-// model with every infinite column side replaced by a bound far beyond a feasible point, solved
-// by the barrier (with crossover unless switched off, then with it), or Clp's quadratic simplex
-// when the barrier finds no answer. Clp's scaling leads its quadratic engines to answers that
-// are not optimal, so they run unscaled, and an answer is taken only when it meets the
-// optimality conditions. A solution at an artificial bound only says the bound was too near: it
-// is moved out by 1e3, up to twice.
+// A convex quadratic model: Ipopt's interior point, polished onto its active set; an answer is
+// optimal only when its duality gap closes. Without an optimum, two linear programs decide
+// whether the model is infeasible or unbounded. A run stopped by a limit or an interrupt keeps
+// Ipopt's last point.
 [[nodiscard]] LpOutcome solveQuadratic(RunContext& ctx, const EngineModel& e, const ClpSetup& setup,
                                        const FreshModel& fresh, double tol);
 

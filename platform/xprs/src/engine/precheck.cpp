@@ -1,5 +1,6 @@
 #include "engine/precheck.hpp"
 
+#include <Eigen/SparseCholesky>
 #include <algorithm>
 #include <cmath>
 #include <coin/CoinFinite.hpp>
@@ -60,51 +61,6 @@ std::vector<Reach> reachOf(const EngineModel& e) {
   return reach;
 }
 
-// Largest block of coupled columns the Hessian test factorizes (densely).
-constexpr std::size_t kMaxHessianBlock = 2000;
-
-// True when the symmetric n x n matrix given by its entries (i, j) with i <= j is positive
-// semi-definite.
-bool blockIsSemiDefinite(
-    const std::vector<std::pair<std::pair<std::size_t, std::size_t>, double>>& entries,
-    std::size_t n) {
-  std::vector<double> a(n * n, 0.0);
-  std::vector<double> rowMax(n, 0.0);
-  for (const auto& [key, q] : entries) {
-    const auto [i, j] = key;
-    a[i * n + j] = q;
-    a[j * n + i] = q;
-    rowMax[i] = std::max(rowMax[i], std::fabs(q));
-    rowMax[j] = std::max(rowMax[j], std::fabs(q));
-  }
-  // D^-1/2 A D^-1/2 with D the largest magnitude of each row: |a_ij| <= sqrt(d_i d_j).
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) a[i * n + j] /= std::sqrt(rowMax[i]) * std::sqrt(rowMax[j]);
-  }
-  constexpr double kPivotTol = 1e-9;
-  constexpr double kColumnTol = 1e-7;
-  // LDL' without pivoting; a zero pivot needs a zero remaining column.
-  for (std::size_t k = 0; k < n; ++k) {
-    const double d = a[k * n + k];
-    if (d < -kPivotTol) return false;
-    if (d <= kPivotTol) {
-      for (std::size_t i = k + 1; i < n; ++i) {
-        if (std::fabs(a[i * n + k]) > kColumnTol) return false;
-      }
-      continue;
-    }
-    for (std::size_t i = k + 1; i < n; ++i) {
-      const double f = a[i * n + k] / d;
-      if (f == 0.0) continue;
-      for (std::size_t j = k + 1; j <= i; ++j) a[i * n + j] -= f * a[j * n + k];
-    }
-    for (std::size_t i = k + 1; i < n; ++i) {
-      for (std::size_t j = k + 1; j < i; ++j) a[j * n + i] = a[i * n + j];
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string provenInfeasible(EngineModel& e, const ModelRecord& m, bool mip, double tol,
@@ -154,7 +110,8 @@ std::string provenInfeasible(EngineModel& e, const ModelRecord& m, bool mip, dou
   return {};
 }
 
-bool hessianFitsSense(const ModelRecord& m) {
+HessianShape hessianShape(const ModelRecord& m) {
+  // The columns the Hessian holds, numbered from 0.
   std::vector<int> cols;
   for (const auto& [key, v] : m.objQ) {
     cols.push_back(key.first);
@@ -163,42 +120,59 @@ bool hessianFitsSense(const ModelRecord& m) {
   std::sort(cols.begin(), cols.end());
   cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
   auto pos = [&](int c) {
-    return static_cast<std::size_t>(std::lower_bound(cols.begin(), cols.end(), c) - cols.begin());
+    return static_cast<int>(std::lower_bound(cols.begin(), cols.end(), c) - cols.begin());
   };
-  // Columns coupled by an entry form one block; each block is tested on its own.
-  std::vector<std::size_t> parent(cols.size());
-  for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
-  auto root = [&](std::size_t i) {
-    while (parent[i] != i) i = parent[i] = parent[parent[i]];
-    return i;
+  const auto n = static_cast<int>(cols.size());
+  // D^-1/2 H D^-1/2 with D the largest magnitude of each row: |h_ij| <= sqrt(d_i d_j), so every
+  // entry is at most 1 and a huge entry cannot make a negative curvature beside it look small.
+  std::vector<double> rowMax(cols.size(), 0.0);
+  for (const auto& [key, q] : m.objQ) {
+    const auto i = static_cast<std::size_t>(pos(key.first));
+    const auto j = static_cast<std::size_t>(pos(key.second));
+    rowMax[i] = std::max(rowMax[i], std::fabs(q));
+    rowMax[j] = std::max(rowMax[j], std::fabs(q));
+  }
+  std::vector<Eigen::Triplet<double>> lower;
+  lower.reserve(m.objQ.size() + cols.size());
+  for (const auto& [key, q] : m.objQ) {
+    int i = pos(key.first);
+    int j = pos(key.second);
+    if (i < j) std::swap(i, j);
+    const double scaled = m.sense * q / std::sqrt(rowMax[static_cast<std::size_t>(i)]) /
+                          std::sqrt(rowMax[static_cast<std::size_t>(j)]);
+    lower.emplace_back(i, j, scaled);
+  }
+  const std::size_t entries = lower.size();
+  // H + shift I is positive definite exactly when every eigenvalue of H exceeds -shift.
+  auto positiveDefiniteWith = [&](double shift) {
+    lower.resize(entries);
+    for (int k = 0; k < n; ++k) lower.emplace_back(k, k, shift);
+    Eigen::SparseMatrix<double> h(n, n);
+    h.setFromTriplets(lower.begin(), lower.end());
+    Eigen::SimplicialLLT<Eigen::SparseMatrix<double>, Eigen::Lower> factor(h);
+    return factor.info() == Eigen::Success;
   };
-  for (const auto& [key, v] : m.objQ) parent[root(pos(key.first))] = root(pos(key.second));
-  std::vector<std::size_t> block(cols.size());
-  std::vector<std::size_t> local(cols.size());
-  std::vector<std::size_t> blockSize;
-  std::vector<std::size_t> blockOf(cols.size(), cols.size());
-  for (std::size_t i = 0; i < cols.size(); ++i) {
-    std::size_t& id = blockOf[root(i)];
-    if (id == cols.size()) {
-      id = blockSize.size();
-      blockSize.push_back(0);
-    }
-    block[i] = id;
-    local[i] = blockSize[id]++;
+  if (positiveDefiniteWith(kSemiDefiniteShift)) return HessianShape::SemiDefinite;
+  if (positiveDefiniteWith(kRoundingShift)) return HessianShape::SemiDefiniteWithinRounding;
+  return HessianShape::Indefinite;
+}
+
+void checkConvexObjective(RunContext& ctx, RunRecord& run, const ModelRecord& m) {
+  const char* shape = m.sense == 1 ? "positive" : "negative";
+  switch (hessianShape(m)) {
+    case HessianShape::SemiDefinite:
+      return;
+    case HessianShape::SemiDefiniteWithinRounding:
+      ctx.message(
+          text("The objective Hessian is ", shape,
+               " semi-definite only within the rounding of its data (eigenvalues down to -",
+               kRoundingShift, " of its entries scaled to at most 1): it is solved as convex"),
+          XPRS_MSG_INFO);
+      return;
+    case HessianShape::Indefinite:
+      run.lpStatus = XPRS_LP_NONCONVEX;
+      fail("the objective Hessian is not ", shape, " semi-definite");
   }
-  std::vector<std::vector<std::pair<std::pair<std::size_t, std::size_t>, double>>> entries(
-      blockSize.size());
-  for (const auto& [key, v] : m.objQ) {
-    const std::size_t i = pos(key.first);
-    entries[block[i]].push_back({{local[i], local[pos(key.second)]}, v * m.sense});
-  }
-  for (std::size_t b = 0; b < blockSize.size(); ++b) {
-    if (blockSize[b] > kMaxHessianBlock) {
-      fail("the objective Hessian couples more than ", kMaxHessianBlock, " columns");
-    }
-    if (!blockIsSemiDefinite(entries[b], blockSize[b])) return false;
-  }
-  return true;
 }
 
 }  // namespace xprs::standin

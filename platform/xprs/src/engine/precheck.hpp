@@ -18,11 +18,20 @@ namespace xprs::standin {
 [[nodiscard]] std::string provenInfeasible(EngineModel& e, const ModelRecord& m, bool mip,
                                            double tol, double intTol);
 
-// True when ½x'Qx is convex (sense 1) or concave (sense -1). The test runs on each block of
-// columns coupled by entries, scaled symmetrically to entries of at most 1 in magnitude, which
-// keeps its inertia, so that a tolerance cannot hide a negative curvature beside huge entries.
-// Raises ApiError when a block couples more than 2000 columns.
-[[nodiscard]] bool hessianFitsSense(const ModelRecord& m);
+// How ½x'Qx stands against convexity (sense 1) or concavity (sense -1). The test factorizes the
+// Hessian (sparse Cholesky) scaled symmetrically to entries of at most 1 in magnitude, which keeps
+// its inertia, so that a tolerance cannot hide a negative curvature beside huge entries.
+enum class HessianShape {
+  SemiDefinite,                // no eigenvalue of the scaled Hessian below -kSemiDefiniteShift
+  SemiDefiniteWithinRounding,  // none below -kRoundingShift: the rounding of printed data
+  Indefinite,
+};
+inline constexpr double kSemiDefiniteShift = 1e-9;
+inline constexpr double kRoundingShift = 1e-4;
+[[nodiscard]] HessianShape hessianShape(const ModelRecord& m);
+// Refuses (ApiError, with run's LP status "non-convex") a quadratic objective that is not convex
+// in the model's sense, and says in the log when it is so only within the rounding of its data.
+void checkConvexObjective(RunContext& ctx, RunRecord& run, const ModelRecord& m);
 
 }  // namespace xprs::standin
 

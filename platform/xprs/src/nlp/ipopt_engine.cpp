@@ -1,6 +1,9 @@
-// Continuous nonlinear models through Ipopt's TNLP interface.
+// Continuous nonlinear models, and convex quadratic programs, through Ipopt's TNLP interface.
+#include <algorithm>
+#include <cmath>
 #include <coin/IpIpoptApplication.hpp>
 #include <coin/IpTNLP.hpp>
+#include <functional>
 
 #include "nlp/ipopt_journal.hpp"
 #include "nlp/nlp_engine.hpp"
@@ -10,10 +13,17 @@ namespace xprs::standin {
 
 namespace {
 
-class IpoptProblem final : public NlpProblem<Ipopt::TNLP> {
+// What every run asks of a problem beside its model: the start, the stop between iterations, and
+// the answer. Base answers sizes, bounds and evaluations.
+template <class Base>
+class IpoptRun final : public Base {
  public:
-  IpoptProblem(RunContext& ctx, NlpModel& model, const std::vector<double>& start)
-      : NlpProblem(model), ctx_(ctx), start_(start) {}
+  using Index = Ipopt::Index;
+  using Number = Ipopt::Number;
+
+  template <class... Args>
+  IpoptRun(RunContext& ctx, const std::vector<double>& start, Args&&... args)
+      : Base(std::forward<Args>(args)...), ctx_(ctx), start_(start) {}
 
   bool get_starting_point(Index, bool initX, Number* x, bool initZ, Number*, Number*, Index,
                           bool initLambda, Number*) override {
@@ -50,11 +60,109 @@ class IpoptProblem final : public NlpProblem<Ipopt::TNLP> {
   std::vector<double> x_, lambda_;
 };
 
-}  // namespace
+// A convex quadratic program in the engine's form, minimising ½x'Qx + c'x over its rows and
+// column bounds: constant derivatives, read straight from its arrays.
+class QuadraticProblem : public Ipopt::TNLP {
+ public:
+  using Index = Ipopt::Index;
+  using Number = Ipopt::Number;
 
-NlpResult runIpopt(RunContext& ctx, NlpModel& model, const std::vector<double>& start,
-                   const NlpSettings& settings) {
-  Ipopt::SmartPtr<IpoptProblem> problem = new IpoptProblem(ctx, model, start);
+  explicit QuadraticProblem(const EngineModel& e) : e_(e) {}
+
+  bool get_nlp_info(Index& n, Index& m, Index& nnzJac, Index& nnzHess,
+                    IndexStyleEnum& style) override {
+    n = e_.ncols;
+    m = e_.nrows;
+    nnzJac = static_cast<Index>(e_.value.size());
+    nnzHess = static_cast<Index>(e_.qValue.size());
+    style = C_STYLE;
+    return true;
+  }
+  bool get_bounds_info(Index, Number* xl, Number* xu, Index, Number* gl, Number* gu) override {
+    std::copy(e_.colLb.begin(), e_.colLb.end(), xl);
+    std::copy(e_.colUb.begin(), e_.colUb.end(), xu);
+    std::copy(e_.rowLb.begin(), e_.rowLb.end(), gl);
+    std::copy(e_.rowUb.begin(), e_.rowUb.end(), gu);
+    return true;
+  }
+  bool eval_f(Index, const Number* x, bool, Number& value) override {
+    value = 0.0;
+    forEachQ([&](std::size_t i, std::size_t j, double q) {
+      value += (i == j ? 0.5 : 1.0) * q * x[i] * x[j];
+    });
+    for (std::size_t j = 0; j < e_.obj.size(); ++j) value += e_.obj[j] * x[j];
+    return std::isfinite(value);
+  }
+  bool eval_grad_f(Index, const Number* x, bool, Number* g) override {
+    std::copy(e_.obj.begin(), e_.obj.end(), g);
+    forEachQ([&](std::size_t i, std::size_t j, double q) {
+      g[i] += q * x[j];
+      if (i != j) g[j] += q * x[i];
+    });
+    return true;
+  }
+  bool eval_g(Index, const Number* x, bool, Index m, Number* g) override {
+    std::fill(g, g + m, 0.0);
+    forEachA([&](std::size_t, std::size_t row, std::size_t j, double a) { g[row] += a * x[j]; });
+    return true;
+  }
+  bool eval_jac_g(Index, const Number*, bool, Index, Index, Index* rows, Index* cols,
+                  Number* values) override {
+    forEachA([&](std::size_t k, std::size_t row, std::size_t j, double a) {
+      if (values) {
+        values[k] = a;
+      } else {
+        rows[k] = static_cast<Index>(row);
+        cols[k] = static_cast<Index>(j);
+      }
+    });
+    return true;
+  }
+  bool eval_h(Index, const Number*, bool, Number objFactor, Index, const Number*, bool, Index,
+              Index* rows, Index* cols, Number* values) override {
+    std::size_t k = 0;
+    forEachQ([&](std::size_t i, std::size_t j, double q) {
+      if (values) {
+        values[k] = objFactor * q;
+      } else {
+        rows[k] = static_cast<Index>(i);
+        cols[k] = static_cast<Index>(j);
+      }
+      ++k;
+    });
+    return true;
+  }
+
+ private:
+  // Each entry Q_ij (i >= j) of the lower triangle.
+  template <class Fn>
+  void forEachQ(Fn&& fn) const {
+    for (std::size_t j = 0; j + 1 < e_.qStart.size(); ++j) {
+      for (auto k = static_cast<std::size_t>(e_.qStart[j]);
+           k < static_cast<std::size_t>(e_.qStart[j + 1]); ++k) {
+        fn(static_cast<std::size_t>(e_.qIndex[k]), j, e_.qValue[k]);
+      }
+    }
+  }
+  // Each matrix entry with its place k in the column-wise arrays.
+  template <class Fn>
+  void forEachA(Fn&& fn) const {
+    for (std::size_t j = 0; j < static_cast<std::size_t>(e_.ncols); ++j) {
+      for (auto k = static_cast<std::size_t>(e_.start[j]);
+           k < static_cast<std::size_t>(e_.start[j + 1]); ++k) {
+        fn(k, static_cast<std::size_t>(e_.index[k]), j, e_.value[k]);
+      }
+    }
+  }
+
+  const EngineModel& e_;
+};
+
+using IpoptOptions = std::function<void(Ipopt::OptionsList&)>;
+
+template <class Problem>
+NlpResult runProblem(RunContext& ctx, Ipopt::SmartPtr<Problem> problem, int cols, int constraints,
+                     const NlpSettings& settings, const IpoptOptions& more) {
   Ipopt::SmartPtr<Ipopt::IpoptApplication> app = new Ipopt::IpoptApplication(false);
   if (settings.log) {
     app->Jnlst()->AddJournal(new MessageJournal(ctx, Ipopt::J_ITERSUMMARY));
@@ -69,18 +177,17 @@ NlpResult runIpopt(RunContext& ctx, NlpModel& model, const std::vector<double>& 
   // moves a column at 1e6 by 0.01 and breaks the rows the relaxed point held.
   options.SetNumericValue("bound_relax_factor", 0.0);
   if (settings.timeLimit > 0) options.SetNumericValue("max_cpu_time", settings.timeLimit);
+  if (more) more(options);
   // Initialize() would read an ipopt.opt in the working directory; the empty name reads none.
   if (app->Initialize("") != Ipopt::Solve_Succeeded) fail("Ipopt cannot be initialised");
   const Ipopt::ApplicationReturnStatus status = app->OptimizeTNLP(problem);
 
   NlpResult r;
   r.iterations = problem->iterations_;
-  r.evaluations = problem->eval_.evaluations();
-  r.evalSeconds = problem->eval_.seconds();
   r.x = std::move(problem->x_);
   r.lambda = std::move(problem->lambda_);
-  const bool point = r.x.size() == static_cast<std::size_t>(model.cols());
-  const bool multipliers = r.lambda.size() == static_cast<std::size_t>(model.constraints());
+  const bool point = r.x.size() == static_cast<std::size_t>(cols);
+  const bool multipliers = r.lambda.size() == static_cast<std::size_t>(constraints);
   r.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
   // A run stopped by a limit or a request keeps its point as a candidate.
   const auto stopped = [&](int reason) {
@@ -135,6 +242,38 @@ NlpResult runIpopt(RunContext& ctx, NlpModel& model, const std::vector<double>& 
       fail("Ipopt failed with status ", static_cast<int>(status));
   }
   return r;
+}
+
+}  // namespace
+
+NlpResult runIpopt(RunContext& ctx, NlpModel& model, const std::vector<double>& start,
+                   const NlpSettings& settings) {
+  Ipopt::SmartPtr<IpoptRun<NlpProblem<Ipopt::TNLP>>> problem =
+      new IpoptRun<NlpProblem<Ipopt::TNLP>>(ctx, start, model);
+  NlpResult r = runProblem(ctx, problem, model.cols(), model.constraints(), settings, nullptr);
+  r.evaluations = problem->eval_.evaluations();
+  r.evalSeconds = problem->eval_.seconds();
+  return r;
+}
+
+NlpResult runIpoptQuadratic(RunContext& ctx, const EngineModel& e, const std::vector<double>& start,
+                            const NlpSettings& settings, const QuadraticRun& how) {
+  NlpRunLock lock;
+  Ipopt::SmartPtr<IpoptRun<QuadraticProblem>> problem =
+      new IpoptRun<QuadraticProblem>(ctx, start, e);
+  const auto quadratic = [&](Ipopt::OptionsList& options) {
+    options.SetStringValue("hessian_constant", "yes");
+    options.SetStringValue("jac_c_constant", "yes");
+    options.SetStringValue("jac_d_constant", "yes");
+    // Close to the optimum the answer is polished on its active set; a tighter interior point
+    // names that set more surely.
+    options.SetNumericValue("tol", 1e-10);
+    options.SetIntegerValue("max_iter", how.iterationLimit);
+    // METIS orders the larger systems with far less fill than MUMPS's own choice.
+    options.SetIntegerValue("mumps_pivot_order", 5);
+    if (how.mehrotra) options.SetStringValue("mehrotra_algorithm", "yes");
+  };
+  return runProblem(ctx, problem, e.ncols, e.nrows, settings, quadratic);
 }
 
 }  // namespace xprs::standin

@@ -30,16 +30,14 @@ bool hasIntegers(const ModelRecord& m) {
 }
 
 // What the nonlinear engines refuse, before anything runs.
-void checkNonlinearSolvable(const ModelRecord& m) {
+void checkNonlinearSolvable(RunContext& ctx, RunRecord& run, const ModelRecord& m) {
   if (m.sets() > 0) fail("special ordered sets cannot be solved in a nonlinear model");
   for (char t : m.colType) {
     if (t == 'S' || t == 'R') fail("semi-continuous columns cannot be solved in a nonlinear model");
   }
   // Without quadratic rows or formulas the model is a MIQP: its objective must be convex for
   // the branch and bound to prove anything, as for a QP.
-  if (m.formulas.empty() && m.qRow.empty() && !hessianFitsSense(m)) {
-    fail("the objective Hessian is not ", m.sense == 1 ? "positive" : "negative", " semi-definite");
-  }
+  if (m.formulas.empty() && m.qRow.empty()) checkConvexObjective(ctx, run, m);
 }
 
 NlpSettings settingsOf(const ProblemRecord& rec) {
@@ -397,6 +395,14 @@ std::optional<int> miqpShape(RunContext& ctx, const ModelRecord& m, EngineModel 
 
 }  // namespace
 
+NlpRunLock::NlpRunLock() {
+  if (insideEngine) fail("a nonlinear optimisation cannot start inside another one");
+  lock_ = std::unique_lock(engineLock());
+  insideEngine = true;
+}
+
+NlpRunLock::~NlpRunLock() { insideEngine = false; }
+
 int pollStop(RunContext& ctx) { return ctx.poll() ? ctx.stopReason() : XPRS_STOP_NONE; }
 
 bool needsNonlinearEngine(const ModelRecord& m) {
@@ -408,7 +414,7 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
   Problem& problem = ctx.problem();
   ProblemRecord& rec = problem.rec;
   const ModelRecord& m = rec.model;
-  checkNonlinearSolvable(m);
+  checkNonlinearSolvable(ctx, run, m);
   const bool integers = hasIntegers(m);
   // Convex MIQPs are MIPs; anything with quadratic rows or formulas is a local answer.
   run.optType = integers && m.formulas.empty() && m.qRow.empty() ? XPRS_OPTIMIZETYPE_MIP
@@ -462,78 +468,71 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
   if (allFixed(model)) {
     r = onlyPoint(model, integers, settings.feasTol * 10);
   } else {
-    std::lock_guard lock(engineLock());
-    insideEngine = true;
-    try {
-      r = integers ? runBonmin(ctx, model, start, settings) : runIpopt(ctx, model, start, settings);
-      // A second run from a point of the linear rows answers in the first's place, and is read
-      // as the first would be.
-      if (r.solStatus == XPRS_SOLSTATUS_INFEASIBLE) {
-        checkInfeasible(ctx, m, model, settings, integers, r);
-      }
-      // An answer short of Ipopt's tolerances ("acceptable") whose point does not hold is a
-      // stall like any other.
-      if (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.candidate && r.stopStatus == XPRS_STOP_NONE &&
-          !pointHolds(model, r.x, settings.feasTol * 10)) {
-        r.stopStatus = XPRS_STOP_NUMERICALERROR;
-      }
-      const bool violates = optimumViolates(model, r, settings.feasTol * 10);
-      if (violates) {
-        // Ipopt measures its constraint violation on its own scaling of the model.
-        ctx.message(
-            "The engine's optimum is not shown to keep the model to the feasibility tolerance",
-            XPRS_MSG_INFO);
-        r.solveStatus = XPRS_SOLVESTATUS_FAILED;
-        r.solStatus = XPRS_SOLSTATUS_NOTFOUND;
-        r.stopStatus = XPRS_STOP_NUMERICALERROR;
-        r.candidate = false;
-      }
-      if (r.solStatus == XPRS_SOLSTATUS_UNBOUNDED ||
-          (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.solStatus != XPRS_SOLSTATUS_INFEASIBLE &&
-           (r.stopStatus == XPRS_STOP_NUMERICALERROR || r.stopStatus == XPRS_STOP_ITERLIMIT))) {
-        if (findLinearPoint(linearPartOf(m), std::max(1e-6, feasTol)).verdict ==
-            LinearPoint::Verdict::None) {
-          // Ipopt's iterates diverge or stall on some infeasible models too.
-          ctx.message("The linear rows have no point: the model is infeasible", XPRS_MSG_INFO);
-          r = NlpResult{};
-          r.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
-          r.solStatus = XPRS_SOLSTATUS_INFEASIBLE;
-          r.mip = integers;
-          r.mipStatus = XPRS_MIP_INFEAS;
-        } else if (!integers) {
-          // Ipopt's "diverging" only says that the iterates grew beyond 1e20, which they also
-          // do on bounded models with free columns.
-          if (std::optional<NlpResult> boxed =
-                  solveInBoxes(ctx, lone.settled.empty() ? m : settledModel, start, settings)) {
-            ctx.message("Ipopt stalled; within boxes on the infinite column sides it decided",
-                        XPRS_MSG_INFO);
-            boxed->iterations += r.iterations;
-            r = std::move(*boxed);
-          } else if (r.solStatus == XPRS_SOLSTATUS_UNBOUNDED) {
-            // Diverging iterates alone show no ray: infeasible models have them too.
-            fail(
-                "Ipopt's iterates diverged, and within boxes on the infinite column sides "
-                "nothing was decided: the nonlinear engine cannot solve the model");
-          }
+    NlpRunLock lock;
+    r = integers ? runBonmin(ctx, model, start, settings) : runIpopt(ctx, model, start, settings);
+    // A second run from a point of the linear rows answers in the first's place, and is read
+    // as the first would be.
+    if (r.solStatus == XPRS_SOLSTATUS_INFEASIBLE) {
+      checkInfeasible(ctx, m, model, settings, integers, r);
+    }
+    // An answer short of Ipopt's tolerances ("acceptable") whose point does not hold is a
+    // stall like any other.
+    if (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.candidate && r.stopStatus == XPRS_STOP_NONE &&
+        !pointHolds(model, r.x, settings.feasTol * 10)) {
+      r.stopStatus = XPRS_STOP_NUMERICALERROR;
+    }
+    const bool violates = optimumViolates(model, r, settings.feasTol * 10);
+    if (violates) {
+      // Ipopt measures its constraint violation on its own scaling of the model.
+      ctx.message(
+          "The engine's optimum is not shown to keep the model to the feasibility tolerance",
+          XPRS_MSG_INFO);
+      r.solveStatus = XPRS_SOLVESTATUS_FAILED;
+      r.solStatus = XPRS_SOLSTATUS_NOTFOUND;
+      r.stopStatus = XPRS_STOP_NUMERICALERROR;
+      r.candidate = false;
+    }
+    if (r.solStatus == XPRS_SOLSTATUS_UNBOUNDED ||
+        (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.solStatus != XPRS_SOLSTATUS_INFEASIBLE &&
+         (r.stopStatus == XPRS_STOP_NUMERICALERROR || r.stopStatus == XPRS_STOP_ITERLIMIT))) {
+      if (findLinearPoint(linearPartOf(m), std::max(1e-6, feasTol)).verdict ==
+          LinearPoint::Verdict::None) {
+        // Ipopt's iterates diverge or stall on some infeasible models too.
+        ctx.message("The linear rows have no point: the model is infeasible", XPRS_MSG_INFO);
+        r = NlpResult{};
+        r.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
+        r.solStatus = XPRS_SOLSTATUS_INFEASIBLE;
+        r.mip = integers;
+        r.mipStatus = XPRS_MIP_INFEAS;
+      } else if (!integers) {
+        // Ipopt's "diverging" only says that the iterates grew beyond 1e20, which they also
+        // do on bounded models with free columns.
+        if (std::optional<NlpResult> boxed =
+                solveInBoxes(ctx, lone.settled.empty() ? m : settledModel, start, settings)) {
+          ctx.message("Ipopt stalled; within boxes on the infinite column sides it decided",
+                      XPRS_MSG_INFO);
+          boxed->iterations += r.iterations;
+          r = std::move(*boxed);
+        } else if (r.solStatus == XPRS_SOLSTATUS_UNBOUNDED) {
+          // Diverging iterates alone show no ray: infeasible models have them too.
+          fail(
+              "Ipopt's iterates diverged, and within boxes on the infinite column sides "
+              "nothing was decided: the nonlinear engine cannot solve the model");
         }
       }
-      if (violates && r.solveStatus == XPRS_SOLVESTATUS_FAILED) {
-        fail(
-            "the nonlinear engine's optimum is not shown to keep the model to the feasibility "
-            "tolerance");
-      }
-      if (r.stopStatus == XPRS_STOP_NUMERICALERROR && r.solStatus != XPRS_SOLSTATUS_OPTIMAL &&
-          !integers && !(r.candidate && pointHolds(model, r.x, settings.feasTol * 10))) {
-        fail(
-            "Ipopt stopped on numerical trouble without a point that holds, and within boxes on "
-            "the infinite column sides nothing was decided: the nonlinear engine cannot solve the "
-            "model");
-      }
-    } catch (...) {
-      insideEngine = false;
-      throw;
     }
-    insideEngine = false;
+    if (violates && r.solveStatus == XPRS_SOLVESTATUS_FAILED) {
+      fail(
+          "the nonlinear engine's optimum is not shown to keep the model to the feasibility "
+          "tolerance");
+    }
+    if (r.stopStatus == XPRS_STOP_NUMERICALERROR && r.solStatus != XPRS_SOLSTATUS_OPTIMAL &&
+        !integers && !(r.candidate && pointHolds(model, r.x, settings.feasTol * 10))) {
+      fail(
+          "Ipopt stopped on numerical trouble without a point that holds, and within boxes on "
+          "the infinite column sides nothing was decided: the nonlinear engine cannot solve the "
+          "model");
+    }
   }
 
   run.solveStatus = r.solveStatus;

@@ -7,6 +7,7 @@
 #ifndef XPRS_NLP_ENGINE_HPP_
 #define XPRS_NLP_ENGINE_HPP_
 
+#include <mutex>
 #include <vector>
 
 #include "engine/engine.hpp"
@@ -81,8 +82,33 @@ class NlpEvaluator {
   double seconds_ = 0.0;
 };
 
+// Holds the process-wide lock of the nonlinear engines for one run on this thread; refuses
+// (ApiError) a run started inside another, from one of its callbacks.
+class NlpRunLock {
+ public:
+  NlpRunLock();
+  ~NlpRunLock();
+  NlpRunLock(const NlpRunLock&) = delete;
+  NlpRunLock& operator=(const NlpRunLock&) = delete;
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+};
+
 NlpResult runIpopt(RunContext& ctx, NlpModel& model, const std::vector<double>& start,
                    const NlpSettings& settings);
+// How Ipopt runs on a convex quadratic program. Mehrotra's predictor-corrector takes half the
+// iterations on the larger convex programs, but without Ipopt's safeguards it neither detects
+// infeasibility nor stops on a ray: it runs to its iteration limit.
+struct QuadraticRun {
+  bool mehrotra = true;
+  int iterationLimit = 500;
+};
+// A convex quadratic program in the engine's form (minimising, no artificial bounds) from start,
+// under its own NlpRunLock, to a tight tolerance: x and the row multipliers lambda (Ipopt's
+// sign).
+NlpResult runIpoptQuadratic(RunContext& ctx, const EngineModel& e, const std::vector<double>& start,
+                            const NlpSettings& settings, const QuadraticRun& how);
 NlpResult runBonmin(RunContext& ctx, NlpModel& model, const std::vector<double>& start,
                     const NlpSettings& settings);
 

@@ -348,27 +348,54 @@ TEST_F(PrecheckTest, EntriesAddingUpToInfinityAreRefused) {
             "infinite");
 }
 
-TEST_F(PrecheckTest, HessianNotSemiDefiniteBesideHugeEntriesIsRefused) {
-  ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_OUTPUTLOG, 0), 0);
-  load({{-1, -1}, {1, 1}, {}, {}, {}, {}, {}});
-  const int c[] = {0, 1};
-  // diag(1e19, -1): the negative curvature is small beside the other entry, not absent.
-  const double indefinite[] = {1e19, -1};
-  ASSERT_EQ(XPRSchgmqobj64(prob_, 2, c, c, indefinite), 0);
-  EXPECT_EQ(XPRSoptimize(prob_, "", nullptr, nullptr), 32);
-  EXPECT_EQ(lastError(), "XPRSoptimize: the objective Hessian is not positive semi-definite");
-  // diag(1e19, 1e-3) is convex and solves: the minimum is at 0.
-  const double convex[] = {1e19, 1e-3};
-  ASSERT_EQ(XPRSchgmqobj64(prob_, 2, c, c, convex), 0);
-  int sol = -1;
-  ASSERT_EQ(XPRSoptimize(prob_, "", nullptr, &sol), 0) << lastError();
-  EXPECT_EQ(sol, XPRS_SOLSTATUS_OPTIMAL);
-  // [[1, 1], [1, 1 - 1e-6]] scaled stays indefinite.
-  const int r[] = {0, 0, 1};
-  const int s[] = {0, 1, 1};
-  const double nearlySingular[] = {1, 1, 1 - 1e-6};
-  ASSERT_EQ(XPRSchgmqobj64(prob_, 3, r, s, nearlySingular), 0);
-  EXPECT_EQ(XPRSoptimize(prob_, "", nullptr, nullptr), 32);
+// The Hessian test scales entries to at most 1 and allows the rounding of printed data
+// (eigenvalues down to -1e-4 of the scaled entries), saying so; beyond that it refuses.
+TEST_F(PrecheckTest, HessianShapeDecidesConvexityAtAnyScaleAndSize) {
+  ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_OUTPUTLOG, 1), 0);
+  constexpr int kCoupled = 2500;
+  // A path of kCoupled columns: 2 on the diagonal, -1 beside it (semi-definite, every column in
+  // one block).
+  std::vector<int> row, col;
+  std::vector<double> path;
+  for (int j = 0; j < kCoupled; ++j) {
+    row.push_back(j), col.push_back(j), path.push_back(j == 0 || j + 1 == kCoupled ? 1 : 2);
+    if (j > 0) row.push_back(j - 1), col.push_back(j), path.push_back(-1);
+  }
+  const struct {
+    const char* what;
+    std::vector<int> row, col;
+    std::vector<double> q;
+    bool convex, withinRounding;
+  } cases[] = {
+      // The negative curvature is small beside the other entry, not absent.
+      {"diag(1e19, -1)", {0, 1}, {0, 1}, {1e19, -1}, false, false},
+      {"diag(1e19, 1e-3)", {0, 1}, {0, 1}, {1e19, 1e-3}, true, false},
+      {"[[1, 1], [1, 1 - 1e-6]]", {0, 0, 1}, {0, 1, 1}, {1, 1, 1 - 1e-6}, true, true},
+      {"[[1, 1], [1, 0.9]]", {0, 0, 1}, {0, 1, 1}, {1, 1, 0.9}, false, false},
+      {"a path of 2500 columns", row, col, path, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear();
+    const std::size_t n =
+        static_cast<std::size_t>(*std::max_element(c.col.begin(), c.col.end())) + 1;
+    load({std::vector<double>(n, -1), std::vector<double>(n, 1), {}, {}, {}, {}, {}});
+    ASSERT_EQ(XPRSchgmqobj64(prob_, static_cast<XPRSint64>(c.q.size()), c.row.data(), c.col.data(),
+                             c.q.data()),
+              0);
+    int sol = -1;
+    if (!c.convex) {
+      EXPECT_EQ(XPRSoptimize(prob_, "", nullptr, &sol), 32);
+      EXPECT_EQ(lastError(), "XPRSoptimize: the objective Hessian is not positive semi-definite");
+      continue;
+    }
+    ASSERT_EQ(XPRSoptimize(prob_, "", nullptr, &sol), 0) << lastError();
+    EXPECT_EQ(sol, XPRS_SOLSTATUS_OPTIMAL);
+    const bool said = std::any_of(log_.begin(), log_.end(), [](const std::string& line) {
+      return line.find("semi-definite only within the rounding of its data") != std::string::npos;
+    });
+    EXPECT_EQ(said, c.withinRounding);
+  }
 }
 
 }  // namespace
