@@ -257,6 +257,44 @@ TEST_F(ClpGuardTest, ConvexQuadraticWithFreeColumnsReachesItsOptimum) {
   EXPECT_NEAR(objVal(), -minimum, 1e-6);
 }
 
+// min ½|x|² - 2 sum(x) with every x_j held at most 1, by a row (once or twice) or by its bound:
+// the optimum is x = 1 with the row duals (or reduced costs) -1. An interior point leaves each
+// row slack by its complementarity, and over a thousand rows that is a duality gap; the answer
+// must sit on its active set.
+TEST_F(ClpGuardTest, ConvexQuadraticOptimaCloseTheirDualityGapOverManyRows) {
+  constexpr std::size_t kCols = 1000;
+  for (const int copies : {1, 2, 0}) {
+    SCOPED_TRACE(copies);
+    XPRSprob empty = nullptr;
+    ASSERT_EQ(XPRScreateprob(&empty), 0);
+    ASSERT_EQ(XPRScopyprob(prob_, empty, nullptr), 0);
+    ASSERT_EQ(XPRSdestroyprob(empty), 0);
+    SmallModel m{std::vector<double>(kCols, -kInf),
+                 std::vector<double>(kCols, kInf),
+                 std::vector<double>(kCols, -2.0),
+                 {},
+                 {}};
+    if (copies == 0) m.ub.assign(kCols, 1.0);
+    for (int copy = 0; copy < copies; ++copy) {
+      for (std::size_t j = 0; j < kCols; ++j) m.rows.push_back({-kInf, 1, {{int(j), 1.0}}});
+    }
+    load(m);
+    setDiagonal(std::vector<double>(kCols, 1.0));
+    ASSERT_EQ(optimize(""), XPRS_SOLSTATUS_OPTIMAL);
+    const std::vector<double> x = values(XPRSgetsolution, kCols);
+    const std::vector<double> y =
+        m.rows.empty() ? std::vector<double>{} : values(XPRSgetduals, m.rows.size());
+    const std::vector<double> dj = values(XPRSgetredcosts, kCols);
+    for (std::size_t j = 0; j < kCols; ++j) {
+      ASSERT_NEAR(x[j], 1.0, 1e-13) << j;
+      double held = copies == 0 ? dj[j] : 0.0;
+      for (int copy = 0; copy < copies; ++copy) held += y[copy * kCols + j];
+      ASSERT_NEAR(held, -1.0, 1e-9) << j;
+    }
+    EXPECT_NEAR(objVal(), -1.5 * kCols, 1e-9);
+  }
+}
+
 TEST_F(ClpGuardTest, ConvexQuadraticFarFromTheOriginIsSolvedBeyondTheFirstBox) {
   // min (x0 - 3e7)^2 + (x1 + 2)^2 - 9e14 - 4 with both columns free: (3e7, -2), objective 0.
   load({{-kInf, -kInf}, {kInf, kInf}, {-6e7, 4}, {}, {}});
