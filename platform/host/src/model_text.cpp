@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -37,6 +38,10 @@ void ModelText::fail(std::size_t line, const std::string& what) const {
   std::string text = "cannot read '" + file_ + "': ";
   if (line != 0) text += "line " + std::to_string(line) + ": ";
   throw std::runtime_error(text + what);
+}
+
+std::string ModelText::note(std::size_t line, const std::string& what) const {
+  return "'" + file_ + "': line " + std::to_string(line) + ": " + what;
 }
 
 double ModelText::number(std::size_t line, std::string_view text) const {
@@ -78,18 +83,79 @@ std::string quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-  std::vector<std::string_view> words;
+Words::Words(std::string_view line) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   std::size_t k = 0;
+  const std::size_t n = line.size();
   while (true) {
-    k = line.find_first_not_of(" \t", k);
-    if (k == std::string_view::npos) break;
-    std::size_t end = line.find_first_of(" \t", k);
-    if (end == std::string_view::npos) end = line.size();
-    words.push_back(line.substr(k, end - k));
-    k = end;
+    while (k < n && blank(line[k])) ++k;
+    if (k == n) break;
+    const std::size_t start = k;
+    while (k < n && !blank(line[k])) ++k;
+    add(line.substr(start, k - start));
   }
-  return words;
+}
+
+namespace {
+
+// A hash of the name's bytes, eight at a time.
+std::uint32_t hashOf(std::string_view name) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = name.size() * kMultiplier;
+  std::size_t k = 0;
+  for (; k + 8 <= name.size(); k += 8) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, name.data() + k, 8);
+    h = (h ^ chunk) * kMultiplier;
+    h ^= h >> 29;
+  }
+  if (k < name.size()) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, name.data() + k, name.size() - k);
+    h = (h ^ chunk) * kMultiplier;
+    h ^= h >> 29;
+  }
+  h *= kMultiplier;
+  return static_cast<std::uint32_t>(h >> 32);
+}
+
+}  // namespace
+
+std::size_t NameIndex::slotOf(std::string_view name, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t k = hash & mask;
+  while (slots_[k].number >= 0 &&
+         (slots_[k].hash != hash || names_[static_cast<std::size_t>(slots_[k].number)] != name)) {
+    k = (k + 1) & mask;
+  }
+  return k;
+}
+
+int NameIndex::find(std::string_view name) const {
+  if (slots_.empty()) return -1;
+  return slots_[slotOf(name, hashOf(name))].number;
+}
+
+std::pair<int, bool> NameIndex::add(std::string_view name) {
+  if (2 * (names_.size() + 1) > slots_.size()) grow();
+  const std::uint32_t hash = hashOf(name);
+  Slot& slot = slots_[slotOf(name, hash)];
+  if (slot.number >= 0) return {slot.number, false};
+  slot = {hash, static_cast<int>(names_.size())};
+  names_.push_back(name);
+  return {slot.number, true};
+}
+
+void NameIndex::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(16, 2 * old.size()), Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.number < 0) continue;
+    std::size_t k = s.hash & mask;
+    while (slots_[k].number >= 0) k = (k + 1) & mask;
+    slots_[k] = s;
+  }
 }
 
 void orderByWeight(vopRec::Set& set) {
