@@ -619,6 +619,8 @@ class MpsReader {
       row.upper = boundValue(row.upper);
       checkBounds("row", row.name, row.lower, row.upper);
       row.terms = std::move(terms_[static_cast<std::size_t>(entry.index)]);
+      // The record lasts through the solve: without the room left from growing.
+      row.terms.shrink_to_fit();
     }
     objective.maximize = sense_.value_or(false);
     objective.terms = std::move(objectiveTerms_);
