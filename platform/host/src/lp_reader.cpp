@@ -306,12 +306,12 @@ class LpReader {
       text_.fail(token.line, "the keyword " + quoted(token.text) + " cannot name a column");
     }
     text_.checkName(token.line, token.text);
-    const auto [at, added] = columnIndex_.emplace(token.text, static_cast<int>(columns_.size()));
+    const auto [j, added] = columnIndex_.add(token.text);
     if (added) {
       columns_.emplace_back();
       columns_.back().column.name = std::string(token.text);
     }
-    return at->second;
+    return j;
   }
 
   double number(const Token& token) const { return text_.number(token.line, token.text); }
@@ -510,12 +510,12 @@ class LpReader {
 
   void setMember(vopRec::Set& set) {
     const Token& name = peek();
-    const auto at = name.kind == Kind::kName ? columnIndex_.find(name.text) : columnIndex_.end();
-    if (at == columnIndex_.end()) fail("unknown column " + describe(name) + " in a set");
+    const int j = name.kind == Kind::kName ? columnIndex_.find(name.text) : -1;
+    if (j < 0) fail("unknown column " + describe(name) + " in a set");
     next();
     if (peek().kind != Kind::kColon) fail("expected ':' and a weight after " + quoted(name.text));
     next();
-    ColumnEntry& c = columns_[static_cast<std::size_t>(at->second)];
+    ColumnEntry& c = columns_[static_cast<std::size_t>(j)];
     if (c.lastSet == sets_.size()) {
       text_.fail(name.line, "the column " + quoted(name.text) + " is in the set twice");
     }
@@ -523,7 +523,7 @@ class LpReader {
     const double sign = peek().kind == Kind::kMinus ? -1.0 : 1.0;
     if (peek().kind == Kind::kMinus || peek().kind == Kind::kPlus) next();
     if (peek().kind != Kind::kNumber) fail("expected a weight, not " + describe(peek()));
-    set.columns.push_back(at->second);
+    set.columns.push_back(j);
     set.weights.push_back(sign * number(next()));
   }
 
@@ -604,7 +604,7 @@ class LpReader {
   std::unordered_map<std::string, std::size_t> rowNames_;
   std::size_t ownerCount_ = 0;  // objectives and rows so far
   std::vector<ColumnEntry> columns_;
-  std::unordered_map<std::string_view, int> columnIndex_;
+  NameIndex columnIndex_;
   std::vector<vopRec::Set> sets_;
 };
 
