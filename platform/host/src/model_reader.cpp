@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -90,6 +91,23 @@ class Archive {
   fail(path, "the archive is broken (" + std::string(why) + ")");
 }
 
+// The size of a one-member gzip archive's text, as its last four bytes give it (modulo 2^32),
+// so that the text is read into room of its size; 0 when the file is too short.
+std::size_t packedSize(const std::string& path) {
+  const File file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  unsigned char tail[4] = {};
+  struct stat status {};
+  if (file.get() < 0 || fstat(file.get(), &status) != 0 || status.st_size < 18 ||
+      pread(file.get(), tail, sizeof tail, status.st_size - 4) != 4) {
+    return 0;
+  }
+  const std::size_t size =
+      tail[0] | (tail[1] << 8U) | (tail[2] << 16U) | (static_cast<std::size_t>(tail[3]) << 24U);
+  // A broken archive's last bytes may say anything: no more than deflate can give.
+  constexpr std::size_t kMostInflated = 1032;
+  return std::min(size, kMostInflated * static_cast<std::size_t>(status.st_size));
+}
+
 // The text of a gzip archive, inflated block by block as it is read.
 std::string archiveText(const std::string& path) {
   constexpr unsigned kBlock = 1U << 20;
@@ -101,6 +119,7 @@ std::string archiveText(const std::string& path) {
   if (archive.get() == nullptr) fail(path, "the file cannot be opened");
   gzbuffer(archive.get(), kBlock);
   std::string text;
+  text.reserve(packedSize(path) + kBlock);
   while (true) {
     const std::size_t done = text.size();
     text.resize(done + kBlock);
