@@ -48,10 +48,9 @@ bool isNameChar(char c) {
   return std::string_view("!\"#$%&()/,.;?@_`'{}|~").find(c) != std::string_view::npos;
 }
 
-// Cuts line k of the text into tokens, comments left out, and appends them to out.
-void tokenizeLine(const ModelText& text, std::size_t k, std::deque<Token>& out) {
-  const std::string_view line = text.lines()[k];
-  const std::size_t number = k + 1;
+// Cuts the line numbered `number` into tokens, comments left out, and appends them to out.
+void tokenizeLine(const ModelText& text, std::string_view line, std::size_t number,
+                  std::deque<Token>& out) {
   std::size_t at = 0;
   while (at < line.size()) {
     const char c = line[at];
@@ -163,8 +162,9 @@ class LpReader {
   // Token k of the file, the lines cut as far as it needs; the end token after the last.
   const Token& token(std::size_t k) const {
     static const Token kEndToken;
-    while (k >= first_ + window_.size() && cut_ < text_.lines().size()) {
-      tokenizeLine(text_, cut_++, window_);
+    std::string_view line;
+    while (k >= first_ + window_.size() && text_.nextLine(cut_, line)) {
+      tokenizeLine(text_, line, cut_.number, window_);
     }
     return k < first_ + window_.size() ? window_[k - first_] : kEndToken;
   }
@@ -591,11 +591,11 @@ class LpReader {
   };
 
   ModelText text_;
-  // The tokens from number first_ on, cut from the lines before cut_; a deque, so that a
+  // The tokens from number first_ on, cut from the lines up to cut_; a deque, so that a
   // token held stays where it is while more are cut.
   mutable std::deque<Token> window_;
   mutable std::size_t first_ = 0;
-  mutable std::size_t cut_ = 0;
+  mutable ModelText::Cursor cut_;
   std::size_t at_ = 0;
   bool maximize_ = false;
   bool afterSubjectTo_ = false;

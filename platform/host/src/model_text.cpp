@@ -14,24 +14,33 @@
 
 namespace qelhost {
 
-ModelText::ModelText(std::string_view text, std::string file) : file_(std::move(file)) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines_.push_back(line);
-    for (const char c : line) {
-      const auto u = static_cast<unsigned char>(c);
-      if ((u < 0x20 && c != '\t') || u == 0x7f) {
-        char code[8];
-        std::snprintf(code, sizeof code, "0x%02x", u);
-        fail(lines_.size(), std::string("the control character ") + code + " is not allowed");
-      }
+ModelText::ModelText(std::string_view text, std::string file)
+    : text_(text), file_(std::move(file)) {
+  std::size_t line = 1;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const auto u = static_cast<unsigned char>(text[k]);
+    if (u >= 0x20 && u != 0x7f) continue;
+    if (u == '\n') {
+      ++line;
+      continue;
     }
-    start = end + 1;
+    // A carriage return ends a line with the line feed after it, or the text.
+    if (u == '\t' || (u == '\r' && (k + 1 == text.size() || text[k + 1] == '\n'))) continue;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02x", u);
+    fail(line, std::string("the control character ") + code + " is not allowed");
   }
+}
+
+bool ModelText::nextLine(Cursor& cursor, std::string_view& line) const {
+  if (cursor.next >= text_.size()) return false;
+  std::size_t end = text_.find('\n', cursor.next);
+  if (end == std::string_view::npos) end = text_.size();
+  line = text_.substr(cursor.next, end - cursor.next);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  cursor.next = end + 1;
+  ++cursor.number;
+  return true;
 }
 
 void ModelText::fail(std::size_t line, const std::string& what) const {

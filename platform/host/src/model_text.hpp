@@ -27,8 +27,14 @@ class ModelText {
   // (a NUL, say, would end a name early somewhere else).
   ModelText(std::string_view text, std::string file);
 
-  // The lines without their ends ("\n" or "\r\n"); line k is numbered k + 1.
-  [[nodiscard]] const std::vector<std::string_view>& lines() const { return lines_; }
+  // Where a reader stands in the text: the next line starts at `next`, and `number` is the
+  // number of the line last read (from 1).
+  struct Cursor {
+    std::size_t next = 0;
+    std::size_t number = 0;
+  };
+  // The next line without its end ("\n" or "\r\n"); false after the last.
+  bool nextLine(Cursor& cursor, std::string_view& line) const;
 
   // Raises std::runtime_error "cannot read '<file>': line <line>: <what>" (no line when 0).
   [[noreturn]] void fail(std::size_t line, const std::string& what) const;
@@ -42,8 +48,8 @@ class ModelText {
   void checkName(std::size_t line, std::string_view name) const;
 
  private:
+  std::string_view text_;
   std::string file_;
-  std::vector<std::string_view> lines_;
 };
 
 // The text as a number (see ModelText::number), or nothing.

@@ -100,10 +100,10 @@ class MpsReader {
       : text_(text, file), notes_(notes) {}
 
   vopRec read() {
-    const auto& lines = text_.lines();
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      line_ = k + 1;
-      const std::string_view line = lines[k];
+    ModelText::Cursor cursor;
+    std::string_view line;
+    while (text_.nextLine(cursor, line)) {
+      line_ = cursor.number;
       if (line.empty() || line.front() == '*') continue;
       const Words words(line);
       if (words.empty()) continue;
