@@ -360,9 +360,16 @@ class MpsReader {
     rows_.push_back(row);
   }
 
-  RowEntry& rowNamed(std::string_view text) {
+  // The row named in the pair `pair` (0 or 1) of a COLUMNS line. Files mostly name the same
+  // rows in the same place on line after line (the objective first, say), so the last row found
+  // there is tried before the table.
+  RowEntry& rowNamed(std::string_view text, std::size_t pair) {
+    auto& [lastName, lastRow] = lastRows_[pair];
+    if (lastRow >= 0 && text == lastName) return rows_[static_cast<std::size_t>(lastRow)];
     const int at = rowIndex_.find(text);
     if (at < 0) misfit("unknown row " + quoted(text));
+    lastName = text;
+    lastRow = at;
     return rows_[static_cast<std::size_t>(at)];
   }
 
@@ -392,7 +399,7 @@ class MpsReader {
     std::array<RowEntry*, 2> rows{};
     std::array<double, 2> values{};
     for (std::size_t p = 0; p < pairs; ++p) {
-      rows[p] = &rowNamed(words[2 * p + 1]);
+      rows[p] = &rowNamed(words[2 * p + 1], p);
       values[p] = value(words[2 * p + 2]);
     }
     if (columns_.empty() || words[0] != lastColumn_) {
@@ -452,7 +459,7 @@ class MpsReader {
     std::array<double, 2> values{};
     std::size_t pairs = 0;
     for (std::size_t k = first; k + 1 < words.size(); k += 2, ++pairs) {
-      rows[pairs] = &rowNamed(words[k]);
+      rows[pairs] = &rowNamed(words[k], pairs);
       values[pairs] = value(words[k + 1]);
     }
     readSet(sets, set);
@@ -652,6 +659,8 @@ class MpsReader {
   bool fixed_ = false;  // a line forced fixed format
   std::vector<RowEntry> rows_;
   NameIndex rowIndex_;
+  // The last row found in each pair of a line, -1 for none (see rowNamed).
+  std::array<std::pair<std::string_view, int>, 2> lastRows_{{{{}, -1}, {{}, -1}}};
   int objectiveRow_ = -1;
   int rowCount_ = 0;
   std::vector<std::vector<vopRec::Term>> terms_;
