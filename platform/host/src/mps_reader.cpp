@@ -111,7 +111,7 @@ class MpsReader {
       if (section_ == Section::kEnd) {
         // A quadratic objective may follow in a block of its own; anything else is not read.
         if (words[0] != "NAME" || !isHeader || quadraticBlock_ || quadraticSection_) {
-          ignoreFrom(line_);
+          ignoredFrom_ = line_;
           break;
         }
         quadraticBlock_ = true;
@@ -121,7 +121,7 @@ class MpsReader {
       }
       if (section_ == Section::kQuadraticName && isHeader && words[0] != "QUADOBJ" &&
           words[0] != "QMATRIX") {
-        ignoreFrom(blockLine_);
+        ignoredFrom_ = blockLine_;
         section_ = Section::kEnd;
         break;
       }
@@ -138,6 +138,7 @@ class MpsReader {
     noteSets("RHS", rhsSet_);
     noteSets("RANGES", rangeSet_);
     noteSets("BOUNDS", boundSet_);
+    if (ignoredFrom_ != 0) note(ignoredFrom_, "what follows ENDATA is not read");
     return record();
   }
 
@@ -154,8 +155,6 @@ class MpsReader {
   void note(std::size_t line, const std::string& what) const {
     if (notes_ != nullptr) notes_->push_back(text_.note(line, what));
   }
-
-  void ignoreFrom(std::size_t line) const { note(line, "what follows ENDATA is not read"); }
 
   void noteSets(const char* section, const SetChoice& sets) const {
     if (sets.ignored.empty()) return;
@@ -672,7 +671,8 @@ class MpsReader {
   bool inIntegers_ = false;  // between 'INTORG' and 'INTEND'; COLUMNS ending closes it
   bool quadraticSection_ = false;
   bool quadraticBlock_ = false;
-  std::size_t blockLine_ = 0;  // the NAME line of a block after ENDATA
+  std::size_t blockLine_ = 0;    // the NAME line of a block after ENDATA
+  std::size_t ignoredFrom_ = 0;  // the first line after ENDATA not read, or 0
   SetChoice rhsSet_;
   SetChoice rangeSet_;
   SetChoice boundSet_;
