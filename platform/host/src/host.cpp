@@ -110,9 +110,10 @@ const char* usage() {
   return "usage: qelhost [--plugin LIB] [--solution FILE] MODEL [NAME=VALUE]...\n"
          "       qelhost --options [--contains TEXT] [--name NAME] [--key KEY]\n"
          "       qelhost --help\n"
-         "Solves MODEL, an .mps or .lp file, with the solver plug-in: shows the optimizer's log,\n"
-         "then prints the solve status, the objective value, the value and reduced cost of\n"
-         "every column and the activity and dual of every row.\n"
+         "Solves MODEL, an .mps, .qps or .lp file (each also packed with gzip, .gz), with the\n"
+         "solver plug-in: shows the optimizer's log, then prints the solve status, the objective\n"
+         "value, the value and reduced cost of every column and the activity and dual of every\n"
+         "row.\n"
          "  NAME=VALUE       sets a solver option; names are matched in any case\n"
          "  --solution FILE  also writes the columns and rows as CSV to FILE\n"
          "  --plugin LIB     the plug-in library (default: lib/libqellink64.so of the build)\n"
@@ -159,7 +160,9 @@ int run(std::span<const std::string> arguments, const Paths& paths, std::ostream
   }
   vopRec model;
   try {
-    model = readModel(a.model);
+    std::vector<std::string> notes;
+    model = readModel(a.model, &notes);
+    for (const std::string& note : notes) err << "qelhost: warning: " << note << '\n';
     model.options = a.options;
     model.log = [&out](std::string_view text) { out << text << std::flush; };
     if (!solve(a.plugin, model, err)) return 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,59 +48,53 @@ bool isNameChar(char c) {
   return std::string_view("!\"#$%&()/,.;?@_`'{}|~").find(c) != std::string_view::npos;
 }
 
-// Cuts the text into tokens, comments left out.
-std::vector<Token> tokens(const ModelText& text) {
-  std::vector<Token> out;
-  const auto& lines = text.lines();
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    const std::string_view line = lines[k];
-    const std::size_t number = k + 1;
-    std::size_t at = 0;
-    while (at < line.size()) {
-      const char c = line[at];
-      if (c == ' ' || c == '\t') {
-        ++at;
-        continue;
-      }
-      if (c == '\\' || (c == '/' && (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t'))) {
-        break;
-      }
-      Token token;
-      token.line = number;
-      std::size_t end = at + 1;
-      if (c == '+' || c == '-' || c == ':') {
-        token.kind = c == '+' ? Kind::kPlus : c == '-' ? Kind::kMinus : Kind::kColon;
-      } else if (c == '<' || c == '>' || c == '=') {
-        // The relations are <=, >= and =.
-        if (c != '=') {
-          if (end == line.size() || line[end] != '=') {
-            text.fail(number, "unexpected " + quoted(line.substr(at, 1)) +
-                                  " (the relations are <=, >= and =)");
-          }
-          ++end;
-        }
-        token.kind = c == '<' ? Kind::kLess : c == '>' ? Kind::kGreater : Kind::kEqual;
-      } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
-        token.kind = Kind::kNumber;
-        while (end < line.size() &&
-               (isNameChar(line[end]) || ((line[end] == '+' || line[end] == '-') &&
-                                          (line[end - 1] == 'e' || line[end - 1] == 'E')))) {
-          ++end;
-        }
-      } else if (isNameChar(c)) {
-        token.kind = Kind::kName;
-        while (end < line.size() && isNameChar(line[end])) ++end;
-      } else if (c == '[' || c == '^' || c == '*') {
-        text.fail(number, "quadratic terms in LP files are not read; write the model as MPS");
-      } else {
-        text.fail(number, "unexpected character " + quoted(line.substr(at, 1)));
-      }
-      token.text = line.substr(at, end - at);
-      out.push_back(token);
-      at = end;
+// Cuts the line numbered `number` into tokens, comments left out, and appends them to out.
+void tokenizeLine(const ModelText& text, std::string_view line, std::size_t number,
+                  std::deque<Token>& out) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const char c = line[at];
+    if (c == ' ' || c == '\t') {
+      ++at;
+      continue;
     }
+    if (c == '\\' || (c == '/' && (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t'))) {
+      break;
+    }
+    Token token;
+    token.line = number;
+    std::size_t end = at + 1;
+    if (c == '+' || c == '-' || c == ':') {
+      token.kind = c == '+' ? Kind::kPlus : c == '-' ? Kind::kMinus : Kind::kColon;
+    } else if (c == '<' || c == '>' || c == '=') {
+      // The relations are <=, >= and =.
+      if (c != '=') {
+        if (end == line.size() || line[end] != '=') {
+          text.fail(number, "unexpected " + quoted(line.substr(at, 1)) +
+                                " (the relations are <=, >= and =)");
+        }
+        ++end;
+      }
+      token.kind = c == '<' ? Kind::kLess : c == '>' ? Kind::kGreater : Kind::kEqual;
+    } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+      token.kind = Kind::kNumber;
+      while (end < line.size() &&
+             (isNameChar(line[end]) || ((line[end] == '+' || line[end] == '-') &&
+                                        (line[end - 1] == 'e' || line[end - 1] == 'E')))) {
+        ++end;
+      }
+    } else if (isNameChar(c)) {
+      token.kind = Kind::kName;
+      while (end < line.size() && isNameChar(line[end])) ++end;
+    } else if (c == '[' || c == '^' || c == '*') {
+      text.fail(number, "quadratic terms in LP files are not read; write the model as MPS");
+    } else {
+      text.fail(number, "unexpected character " + quoted(line.substr(at, 1)));
+    }
+    token.text = line.substr(at, end - at);
+    out.push_back(token);
+    at = end;
   }
-  return out;
 }
 
 struct ColumnEntry {
@@ -112,8 +107,7 @@ struct ColumnEntry {
 
 class LpReader {
  public:
-  LpReader(std::string_view text, const std::string& file)
-      : text_(text, file), tokens_(tokens(text_)) {}
+  LpReader(std::string_view text, const std::string& file) : text_(text, file) {}
 
   vopRec read() {
     const Keyword sense = senseKeyword(peek());
@@ -165,14 +159,29 @@ class LpReader {
  private:
   [[noreturn]] void fail(const std::string& what) const { text_.fail(peek().line, what); }
 
-  const Token& peek(std::size_t ahead = 0) const {
+  // Token k of the file, the lines cut as far as it needs; the end token after the last.
+  const Token& token(std::size_t k) const {
     static const Token kEndToken;
-    return at_ + ahead < tokens_.size() ? tokens_[at_ + ahead] : kEndToken;
+    std::string_view line;
+    while (k >= first_ + window_.size() && text_.nextLine(cut_, line)) {
+      tokenizeLine(text_, line, cut_.number, window_);
+    }
+    return k < first_ + window_.size() ? window_[k - first_] : kEndToken;
   }
+  const Token& peek(std::size_t ahead = 0) const { return token(at_ + ahead); }
   const Token& next() {
-    const Token& token = peek();
-    if (at_ < tokens_.size()) ++at_;
-    return token;
+    const Token& next = peek();
+    if (next.kind == Kind::kEnd) return next;
+    ++at_;
+    // Tokens well behind are dropped: callers hold on to the last few only.
+    constexpr std::size_t kKept = 8;
+    if (at_ - first_ > 8 * kKept) {
+      while (first_ + kKept < at_) {
+        window_.pop_front();
+        ++first_;
+      }
+    }
+    return next;
   }
 
   static std::string describe(const Token& token) {
@@ -220,7 +229,7 @@ class LpReader {
     const Keyword k = keyword(peek());
     const Token& word = peek();
     if (k != Keyword::kNone || word.kind != Kind::kName || word.text.size() > 4 ||
-        (at_ > 0 && tokens_[at_ - 1].line == word.line)) {
+        (at_ > 0 && token(at_ - 1).line == word.line)) {
       return k;
     }
     const Token& after = peek(1);
@@ -250,7 +259,7 @@ class LpReader {
     const Token& word = peek();
     const Token& after = peek(1);
     if (word.kind != Kind::kName || keyword(word) != Keyword::kNone ||
-        (at_ > 0 && tokens_[at_ - 1].line == word.line) || after.line == word.line ||
+        (at_ > 0 && token(at_ - 1).line == word.line) || after.line == word.line ||
         (after.kind != Kind::kName && after.kind != Kind::kNumber) ||
         keyword(after) == Keyword::kFree || keyword(after) == Keyword::kInfinity) {
       return;
@@ -283,7 +292,7 @@ class LpReader {
 
   std::string_view label() {
     const std::string_view name = next().text;
-    if (keyword(tokens_[at_ - 1]) != Keyword::kNone) {
+    if (keyword(token(at_ - 1)) != Keyword::kNone) {
       fail("the keyword " + quoted(name) + " cannot name a row or objective");
     }
     text_.checkName(peek().line, name);
@@ -297,12 +306,12 @@ class LpReader {
       text_.fail(token.line, "the keyword " + quoted(token.text) + " cannot name a column");
     }
     text_.checkName(token.line, token.text);
-    const auto [at, added] = columnIndex_.emplace(token.text, static_cast<int>(columns_.size()));
+    const auto [j, added] = columnIndex_.add(token.text);
     if (added) {
       columns_.emplace_back();
       columns_.back().column.name = std::string(token.text);
     }
-    return at->second;
+    return j;
   }
 
   double number(const Token& token) const { return text_.number(token.line, token.text); }
@@ -501,12 +510,12 @@ class LpReader {
 
   void setMember(vopRec::Set& set) {
     const Token& name = peek();
-    const auto at = name.kind == Kind::kName ? columnIndex_.find(name.text) : columnIndex_.end();
-    if (at == columnIndex_.end()) fail("unknown column " + describe(name) + " in a set");
+    const int j = name.kind == Kind::kName ? columnIndex_.find(name.text) : -1;
+    if (j < 0) fail("unknown column " + describe(name) + " in a set");
     next();
     if (peek().kind != Kind::kColon) fail("expected ':' and a weight after " + quoted(name.text));
     next();
-    ColumnEntry& c = columns_[static_cast<std::size_t>(at->second)];
+    ColumnEntry& c = columns_[static_cast<std::size_t>(j)];
     if (c.lastSet == sets_.size()) {
       text_.fail(name.line, "the column " + quoted(name.text) + " is in the set twice");
     }
@@ -514,7 +523,7 @@ class LpReader {
     const double sign = peek().kind == Kind::kMinus ? -1.0 : 1.0;
     if (peek().kind == Kind::kMinus || peek().kind == Kind::kPlus) next();
     if (peek().kind != Kind::kNumber) fail("expected a weight, not " + describe(peek()));
-    set.columns.push_back(at->second);
+    set.columns.push_back(j);
     set.weights.push_back(sign * number(next()));
   }
 
@@ -582,7 +591,11 @@ class LpReader {
   };
 
   ModelText text_;
-  std::vector<Token> tokens_;
+  // The tokens from number first_ on, cut from the lines up to cut_; a deque, so that a
+  // token held stays where it is while more are cut.
+  mutable std::deque<Token> window_;
+  mutable std::size_t first_ = 0;
+  mutable ModelText::Cursor cut_;
   std::size_t at_ = 0;
   bool maximize_ = false;
   bool afterSubjectTo_ = false;
@@ -591,7 +604,7 @@ class LpReader {
   std::unordered_map<std::string, std::size_t> rowNames_;
   std::size_t ownerCount_ = 0;  // objectives and rows so far
   std::vector<ColumnEntry> columns_;
-  std::unordered_map<std::string_view, int> columnIndex_;
+  NameIndex columnIndex_;
   std::vector<vopRec::Set> sets_;
 };
 

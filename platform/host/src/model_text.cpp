@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -13,30 +14,43 @@
 
 namespace qelhost {
 
-ModelText::ModelText(std::string_view text, std::string file) : file_(std::move(file)) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines_.push_back(line);
-    for (const char c : line) {
-      const auto u = static_cast<unsigned char>(c);
-      if ((u < 0x20 && c != '\t') || u == 0x7f) {
-        char code[8];
-        std::snprintf(code, sizeof code, "0x%02x", u);
-        fail(lines_.size(), std::string("the control character ") + code + " is not allowed");
-      }
+ModelText::ModelText(std::string_view text, std::string file)
+    : text_(text), file_(std::move(file)) {
+  std::size_t line = 1;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const auto u = static_cast<unsigned char>(text[k]);
+    if (u >= 0x20 && u != 0x7f) continue;
+    if (u == '\n') {
+      ++line;
+      continue;
     }
-    start = end + 1;
+    // A carriage return ends a line with the line feed after it, or the text.
+    if (u == '\t' || (u == '\r' && (k + 1 == text.size() || text[k + 1] == '\n'))) continue;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02x", u);
+    fail(line, std::string("the control character ") + code + " is not allowed");
   }
+}
+
+bool ModelText::nextLine(Cursor& cursor, std::string_view& line) const {
+  if (cursor.next >= text_.size()) return false;
+  std::size_t end = text_.find('\n', cursor.next);
+  if (end == std::string_view::npos) end = text_.size();
+  line = text_.substr(cursor.next, end - cursor.next);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  cursor.next = end + 1;
+  ++cursor.number;
+  return true;
 }
 
 void ModelText::fail(std::size_t line, const std::string& what) const {
   std::string text = "cannot read '" + file_ + "': ";
   if (line != 0) text += "line " + std::to_string(line) + ": ";
   throw std::runtime_error(text + what);
+}
+
+std::string ModelText::note(std::size_t line, const std::string& what) const {
+  return "'" + file_ + "': line " + std::to_string(line) + ": " + what;
 }
 
 double ModelText::number(std::size_t line, std::string_view text) const {
@@ -78,18 +92,79 @@ std::string quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-  std::vector<std::string_view> words;
+Words::Words(std::string_view line) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   std::size_t k = 0;
+  const std::size_t n = line.size();
   while (true) {
-    k = line.find_first_not_of(" \t", k);
-    if (k == std::string_view::npos) break;
-    std::size_t end = line.find_first_of(" \t", k);
-    if (end == std::string_view::npos) end = line.size();
-    words.push_back(line.substr(k, end - k));
-    k = end;
+    while (k < n && blank(line[k])) ++k;
+    if (k == n) break;
+    const std::size_t start = k;
+    while (k < n && !blank(line[k])) ++k;
+    add(line.substr(start, k - start));
   }
-  return words;
+}
+
+namespace {
+
+// A hash of the name's bytes, eight at a time.
+std::uint32_t hashOf(std::string_view name) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = name.size() * kMultiplier;
+  std::size_t k = 0;
+  for (; k + 8 <= name.size(); k += 8) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, name.data() + k, 8);
+    h = (h ^ chunk) * kMultiplier;
+    h ^= h >> 29;
+  }
+  if (k < name.size()) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, name.data() + k, name.size() - k);
+    h = (h ^ chunk) * kMultiplier;
+    h ^= h >> 29;
+  }
+  h *= kMultiplier;
+  return static_cast<std::uint32_t>(h >> 32);
+}
+
+}  // namespace
+
+std::size_t NameIndex::slotOf(std::string_view name, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t k = hash & mask;
+  while (slots_[k].number >= 0 &&
+         (slots_[k].hash != hash || names_[static_cast<std::size_t>(slots_[k].number)] != name)) {
+    k = (k + 1) & mask;
+  }
+  return k;
+}
+
+int NameIndex::find(std::string_view name) const {
+  if (slots_.empty()) return -1;
+  return slots_[slotOf(name, hashOf(name))].number;
+}
+
+std::pair<int, bool> NameIndex::add(std::string_view name) {
+  if (2 * (names_.size() + 1) > slots_.size()) grow();
+  const std::uint32_t hash = hashOf(name);
+  Slot& slot = slots_[slotOf(name, hash)];
+  if (slot.number >= 0) return {slot.number, false};
+  slot = {hash, static_cast<int>(names_.size())};
+  names_.push_back(name);
+  return {slot.number, true};
+}
+
+void NameIndex::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(16, 2 * old.size()), Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.number < 0) continue;
+    std::size_t k = s.hash & mask;
+    while (slots_[k].number >= 0) k = (k + 1) & mask;
+    slots_[k] = s;
+  }
 }
 
 void orderByWeight(vopRec::Set& set) {

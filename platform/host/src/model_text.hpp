@@ -3,10 +3,13 @@
 #ifndef PLATFORM_HOST_SRC_MODEL_TEXT_HPP_
 #define PLATFORM_HOST_SRC_MODEL_TEXT_HPP_
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "orla/vop_rec.hpp"
@@ -24,11 +27,19 @@ class ModelText {
   // (a NUL, say, would end a name early somewhere else).
   ModelText(std::string_view text, std::string file);
 
-  // The lines without their ends ("\n" or "\r\n"); line k is numbered k + 1.
-  [[nodiscard]] const std::vector<std::string_view>& lines() const { return lines_; }
+  // Where a reader stands in the text: the next line starts at `next`, and `number` is the
+  // number of the line last read (from 1).
+  struct Cursor {
+    std::size_t next = 0;
+    std::size_t number = 0;
+  };
+  // The next line without its end ("\n" or "\r\n"); false after the last.
+  bool nextLine(Cursor& cursor, std::string_view& line) const;
 
   // Raises std::runtime_error "cannot read '<file>': line <line>: <what>" (no line when 0).
   [[noreturn]] void fail(std::size_t line, const std::string& what) const;
+  // "'<file>': line <line>: <what>", for a note on something read but not used.
+  [[nodiscard]] std::string note(std::size_t line, const std::string& what) const;
 
   // The text as a number: decimal digits with an optional sign, point and exponent; raises for
   // anything else (words such as "nan" or "inf" included) and for a number out of range.
@@ -37,8 +48,8 @@ class ModelText {
   void checkName(std::size_t line, std::string_view name) const;
 
  private:
+  std::string_view text_;
   std::string file_;
-  std::vector<std::string_view> lines_;
 };
 
 // The text as a number (see ModelText::number), or nothing.
@@ -50,8 +61,49 @@ class ModelText {
 // The text in quotes for a message, cut short when long.
 [[nodiscard]] std::string quoted(std::string_view text);
 
-// The whitespace-separated words of a line.
-[[nodiscard]] std::vector<std::string_view> wordsOf(std::string_view line);
+// The whitespace-separated words of a line: the first kKept of them, and how many there are.
+class Words {
+ public:
+  static constexpr std::size_t kKept = 8;
+  Words() = default;
+  explicit Words(std::string_view line);
+
+  void add(std::string_view word) {
+    if (size_ < kKept) words_[size_] = word;
+    ++size_;
+  }
+
+  [[nodiscard]] std::size_t size() const { return size_; }
+  [[nodiscard]] bool empty() const { return size_ == 0; }
+  // Word k, for k below kKept; empty when the line has fewer words.
+  [[nodiscard]] std::string_view operator[](std::size_t k) const { return words_[k]; }
+
+ private:
+  std::array<std::string_view, kKept> words_{};
+  std::size_t size_ = 0;
+};
+
+// Names to their numbers 0, 1, 2, ... in the order they were added, in one open-addressed table
+// that keeps no copies: the names must outlive it (they are views into the file's text).
+class NameIndex {
+ public:
+  // The number of the name, or -1.
+  [[nodiscard]] int find(std::string_view name) const;
+  // Adds the name with the next number unless it is there; its number, and whether it was added.
+  std::pair<int, bool> add(std::string_view name);
+  [[nodiscard]] bool contains(std::string_view name) const { return find(name) >= 0; }
+
+ private:
+  struct Slot {
+    std::uint32_t hash = 0;
+    int number = -1;  // -1 when free
+  };
+  [[nodiscard]] std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
+  void grow();
+
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> names_;
+};
 
 // Orders the set's columns by weight (keeping the order of equal weights), as solvers take them.
 void orderByWeight(vopRec::Set& set);

@@ -1,13 +1,15 @@
 #include "mps_reader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,50 +48,123 @@ struct RowEntry {
   std::optional<double> range;
 };
 
-struct ColumnEntry {
-  vopRec::Column column;
+// What the reader keeps beside a column of the record.
+struct ColumnFlags {
   bool integer = false;
   bool semi = false;
-  bool bounded = false;     // named on a BOUNDS line
-  std::size_t lastSet = 0;  // the number of the last set it is in, from 1
+  bool bounded = false;       // named on a BOUNDS line
+  std::uint32_t lastSet = 0;  // the number of the last set it is in, from 1
+};
+
+// The set of RHS, RANGES or BOUNDS that is read (the first named), and the others, which are not.
+struct SetChoice {
+  std::optional<std::string_view> first;
+  std::vector<std::string_view> ignored;
+  std::size_t line = 0;  // where the first line of another set stands
+};
+
+// A fixed-format data line's six fields, without their blanks: columns 2-3, 5-12, 15-22, 25-36,
+// 40-47 and 50-61 (from 1). Nothing when a character stands outside them.
+std::optional<std::array<std::string_view, 6>> fixedFields(std::string_view line) {
+  constexpr std::array<std::pair<std::size_t, std::size_t>, 6> kFields = {
+      {{1, 3}, {4, 12}, {14, 22}, {24, 36}, {39, 47}, {49, 61}}};
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t end = line.size();
+  while (end > 0 && blank(line[end - 1])) --end;
+  if (end > kFields.back().second || line.find('\t') != std::string_view::npos) return std::nullopt;
+  std::array<std::string_view, 6> fields;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < kFields.size(); ++k) {
+    const auto [from, to] = kFields[k];
+    for (; at < std::min(from, end); ++at) {
+      if (!blank(line[at])) return std::nullopt;
+    }
+    if (at >= end) break;
+    std::string_view field = line.substr(from, std::min(to, end) - from);
+    while (!field.empty() && blank(field.front())) field.remove_prefix(1);
+    while (!field.empty() && blank(field.back())) field.remove_suffix(1);
+    fields[k] = field;
+    at = to;
+  }
+  return fields;
+}
+
+// Raised when a data line does not read as free format, so that it is read again by columns.
+struct NotFree {
+  std::string what;
 };
 
 class MpsReader {
  public:
-  MpsReader(std::string_view text, const std::string& file) : text_(text, file) {}
+  MpsReader(std::string_view text, const std::string& file, std::vector<std::string>* notes)
+      : text_(text, file), notes_(notes) {}
 
   vopRec read() {
-    const auto& lines = text_.lines();
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      line_ = k + 1;
-      const std::string_view line = lines[k];
+    ModelText::Cursor cursor;
+    std::string_view line;
+    while (text_.nextLine(cursor, line)) {
+      line_ = cursor.number;
       if (line.empty() || line.front() == '*') continue;
-      const std::vector<std::string_view> words = wordsOf(line);
+      const Words words(line);
       if (words.empty()) continue;
+      const bool isHeader = line.front() != ' ' && line.front() != '\t';
       if (section_ == Section::kEnd) {
-        if (words[0] != "NAME" || line.front() == ' ' || line.front() == '\t' || quadraticBlock_ ||
-            quadraticSection_) {
-          fail("there is more after ENDATA");
+        // A quadratic objective may follow in a block of its own; anything else is not read.
+        if (words[0] != "NAME" || !isHeader || quadraticBlock_ || quadraticSection_) {
+          ignoredFrom_ = line_;
+          break;
         }
         quadraticBlock_ = true;
+        blockLine_ = line_;
         section_ = Section::kQuadraticName;
         continue;
       }
-      if (line.front() != ' ' && line.front() != '\t') {
+      if (section_ == Section::kQuadraticName && isHeader && words[0] != "QUADOBJ" &&
+          words[0] != "QMATRIX") {
+        ignoredFrom_ = blockLine_;
+        section_ = Section::kEnd;
+        break;
+      }
+      if (isHeader) {
         header(words);
       } else {
-        data(words);
+        data(line, words);
       }
     }
     if (section_ != Section::kEnd) {
       line_ = 0;
       fail("the file ends before ENDATA");
     }
+    noteSets("RHS", rhsSet_);
+    noteSets("RANGES", rangeSet_);
+    noteSets("BOUNDS", boundSet_);
+    if (ignoredFrom_ != 0) note(ignoredFrom_, "what follows ENDATA is not read");
     return record();
   }
 
  private:
   [[noreturn]] void fail(const std::string& what) const { text_.fail(line_, what); }
+
+  // A fault that may come from reading a fixed-format line as free format: the line is read
+  // again by columns when it can be (see data()).
+  [[noreturn]] void misfit(const std::string& what) const {
+    if (!fixed_) throw NotFree{what};
+    fail(what);
+  }
+
+  void note(std::size_t line, const std::string& what) const {
+    if (notes_ != nullptr) notes_->push_back(text_.note(line, what));
+  }
+
+  void noteSets(const char* section, const SetChoice& sets) const {
+    if (sets.ignored.empty()) return;
+    std::string names;
+    for (const std::string_view name : sets.ignored) {
+      names += (names.empty() ? "" : ", ") + quoted(name);
+    }
+    note(sets.line, std::string("the ") + section + " sets after the first, " +
+                        quoted(*sets.first) + ", are not read: " + names);
+  }
 
   std::string_view name(std::string_view text) const {
     text_.checkName(line_, text);
@@ -98,13 +173,20 @@ class MpsReader {
 
   double number(std::string_view text) const { return text_.number(line_, text); }
 
+  // A number where a misread line may put a name.
+  double value(std::string_view text) const {
+    const std::optional<double> v = parseNumber(text);
+    if (!v) misfit(quoted(text) + " is not a number, or out of range");
+    return *v;
+  }
+
   void enter(Section next, std::string_view word) {
     if (next <= section_) fail("the section " + quoted(word) + " is out of order or repeated");
     if (section_ == Section::kObjsense && !sense_) fail("OBJSENSE gives no sense");
     section_ = next;
   }
 
-  void header(const std::vector<std::string_view>& words) {
+  void header(const Words& words) {
     const std::string_view word = words[0];
     const auto noMore = [&] {
       if (words.size() > 1) fail("unexpected " + quoted(words[1]) + " after " + std::string(word));
@@ -163,7 +245,74 @@ class MpsReader {
     }
   }
 
-  void data(const std::vector<std::string_view>& words) {
+  // The line's fields read by columns, as the words a free-format line of the section would
+  // have; nothing when the line does not sit in the columns or the section has no fixed form.
+  std::optional<Words> fixedWords(std::string_view line) const {
+    const auto fields = fixedFields(line);
+    if (!fields) return std::nullopt;
+    const auto& f = *fields;
+    Words words;
+    const auto pairs = [&] {
+      words.add(f[2]);
+      words.add(f[3]);
+      if (!f[4].empty() || !f[5].empty()) {
+        words.add(f[4]);
+        words.add(f[5]);
+      }
+    };
+    switch (section_) {
+      case Section::kRows:
+        words.add(f[0]);
+        words.add(f[1]);
+        break;
+      case Section::kColumns:
+      case Section::kQuadratic:
+        words.add(f[1]);
+        pairs();
+        break;
+      case Section::kRhs:
+      case Section::kRanges:
+        if (!f[1].empty()) words.add(f[1]);
+        pairs();
+        break;
+      case Section::kBounds:
+        words.add(f[0]);
+        if (!f[1].empty()) words.add(f[1]);
+        words.add(f[2]);
+        if (!f[3].empty()) words.add(f[3]);
+        break;
+      default:
+        return std::nullopt;
+    }
+    return words;
+  }
+
+  // Free format, unless a line forces fixed: one that does not read as free format but reads
+  // by columns. From there on, every line that sits in the columns is read by them.
+  void data(std::string_view line, const Words& words) {
+    if (!fixed_) {
+      try {
+        dispatch(words);
+        return;
+      } catch (const NotFree& free) {
+        const std::optional<Words> fixed = fixedWords(line);
+        if (!fixed) fail(free.what);
+        fixed_ = true;
+        try {
+          dispatch(*fixed);
+        } catch (const std::runtime_error&) {
+          fail(free.what);
+        }
+        return;
+      }
+    }
+    const bool marker =
+        section_ == Section::kColumns && words.size() == 3 && words[1] == "'MARKER'";
+    const std::optional<Words> fixed = marker ? std::nullopt : fixedWords(line);
+    dispatch(fixed ? *fixed : words);
+  }
+
+  void dispatch(const Words& words) {
     switch (section_) {
       case Section::kNone:
       case Section::kName:
@@ -190,8 +339,8 @@ class MpsReader {
     }
   }
 
-  void rowLine(const std::vector<std::string_view>& words) {
-    if (words.size() != 2) fail("a ROWS line is a type and a name");
+  void rowLine(const Words& words) {
+    if (words.size() != 2) misfit("a ROWS line is a type and a name");
     RowEntry row;
     const std::string type = lowerCased(words[0]);
     if (type != "n" && type != "l" && type != "g" && type != "e") {
@@ -199,6 +348,7 @@ class MpsReader {
     }
     row.type = static_cast<char>(type[0] - 'a' + 'A');
     row.name = name(words[1]);
+    if (!rowIndex_.add(row.name).second) fail("the row " + quoted(row.name) + " is given twice");
     if (row.type == 'N') {
       row.objective = objectiveRow_ < 0;
       if (row.objective) objectiveRow_ = static_cast<int>(rows_.size());
@@ -206,25 +356,29 @@ class MpsReader {
       row.index = rowCount_++;
       terms_.emplace_back();
     }
-    if (!rowIndex_.emplace(row.name, static_cast<int>(rows_.size())).second) {
-      fail("the row " + quoted(row.name) + " is given twice");
-    }
     rows_.push_back(row);
   }
 
-  RowEntry& rowNamed(std::string_view text) {
-    const auto at = rowIndex_.find(text);
-    if (at == rowIndex_.end()) fail("unknown row " + quoted(text));
-    return rows_[static_cast<std::size_t>(at->second)];
+  // The row named in the pair `pair` (0 or 1) of a COLUMNS line. Files mostly name the same
+  // rows in the same place on line after line (the objective first, say), so the last row found
+  // there is tried before the table.
+  RowEntry& rowNamed(std::string_view text, std::size_t pair) {
+    auto& [lastName, lastRow] = lastRows_[pair];
+    if (lastRow >= 0 && text == lastName) return rows_[static_cast<std::size_t>(lastRow)];
+    const int at = rowIndex_.find(text);
+    if (at < 0) misfit("unknown row " + quoted(text));
+    lastName = text;
+    lastRow = at;
+    return rows_[static_cast<std::size_t>(at)];
   }
 
   int columnNamed(std::string_view text) const {
-    const auto at = columnIndex_.find(text);
-    if (at == columnIndex_.end()) fail("unknown column " + quoted(text));
-    return at->second;
+    const int at = columnIndex_.find(text);
+    if (at < 0) misfit("unknown column " + quoted(text));
+    return at;
   }
 
-  void columnLine(const std::vector<std::string_view>& words) {
+  void columnLine(const Words& words) {
     if (words.size() == 3 && words[1] == "'MARKER'") {
       if (words[2] == "'INTORG'") {
         if (inIntegers_) fail("a second 'INTORG' marker before 'INTEND'");
@@ -238,67 +392,89 @@ class MpsReader {
       return;
     }
     if (words.size() != 3 && words.size() != 5) {
-      fail("a COLUMNS line is a column and one or two pairs of row and value");
+      misfit("a COLUMNS line is a column and one or two pairs of row and value");
     }
-    if (columns_.empty() || words[0] != columns_.back().column.name) {
+    const std::size_t pairs = words.size() / 2;
+    std::array<RowEntry*, 2> rows{};
+    std::array<double, 2> values{};
+    for (std::size_t p = 0; p < pairs; ++p) {
+      rows[p] = &rowNamed(words[2 * p + 1], p);
+      values[p] = value(words[2 * p + 2]);
+    }
+    if (columns_.empty() || words[0] != lastColumn_) {
       const std::string_view column = name(words[0]);
-      if (!columnIndex_.emplace(column, static_cast<int>(columns_.size())).second) {
+      if (!columnIndex_.add(column).second) {
         fail("the column " + quoted(column) + " is given twice (its lines must stand together)");
       }
-      ColumnEntry entry;
-      entry.column.name = std::string(column);
-      entry.integer = inIntegers_;
-      if (inIntegers_) entry.column.upper = 1.0;
-      columns_.push_back(std::move(entry));
+      lastColumn_ = column;
+      vopRec::Column& entry = columns_.emplace_back();
+      entry.name = std::string(column);
+      if (inIntegers_) entry.upper = 1.0;
+      flags_.push_back({inIntegers_, false, false, 0});
     }
     const int j = static_cast<int>(columns_.size()) - 1;
-    for (std::size_t k = 1; k + 1 < words.size(); k += 2) {
-      RowEntry& row = rowNamed(words[k]);
-      const double value = number(words[k + 1]);
+    for (std::size_t p = 0; p < pairs; ++p) {
+      RowEntry& row = *rows[p];
       if (row.lastColumn == j) {
         fail("a second coefficient for row " + quoted(row.name) + " in column " + quoted(words[0]));
       }
       row.lastColumn = j;
-      if (value == 0.0) continue;
+      if (values[p] == 0.0) continue;
       if (row.objective) {
-        objectiveTerms_.push_back({j, value});
+        objectiveTerms_.push_back({j, values[p]});
       } else if (row.index >= 0) {
-        terms_[static_cast<std::size_t>(row.index)].push_back({j, value});
+        terms_[static_cast<std::size_t>(row.index)].push_back({j, values[p]});
       }
     }
   }
 
-  // The set name a line of RHS, RANGES or BOUNDS gives must be the section's first.
-  void checkSet(std::optional<std::string_view>& first, std::string_view set) {
-    if (!first) {
-      first = set;
-    } else if (!set.empty() && !first->empty() && *first != set) {
-      fail("a second set " + quoted(set) + " in the section (only one is read)");
+  // Whether a line of RHS, RANGES or BOUNDS belongs to the set that is read: the section's
+  // first (see readSet), or none. A set that is not is listed for the note.
+  bool inFirstSet(SetChoice& sets, std::string_view set) const {
+    if (!sets.first || set.empty() || sets.first->empty() || *sets.first == set) return true;
+    if (std::find(sets.ignored.begin(), sets.ignored.end(), set) == sets.ignored.end()) {
+      if (sets.ignored.empty()) sets.line = line_;
+      sets.ignored.push_back(set);
     }
+    return false;
   }
 
-  void rhsOrRangeLine(const std::vector<std::string_view>& words) {
+  // The set of a line that was read: the first set of the section, when it is the first line.
+  static void readSet(SetChoice& sets, std::string_view set) {
+    if (!sets.first) sets.first = set;
+  }
+
+  void rhsOrRangeLine(const Words& words) {
     const bool rhs = section_ == Section::kRhs;
     if (words.size() < 2 || words.size() > 5) {
-      fail(std::string("a ") + (rhs ? "RHS" : "RANGES") +
-           " line is an optional set name and one or two pairs of row and value");
+      misfit(std::string("a ") + (rhs ? "RHS" : "RANGES") +
+             " line is an optional set name and one or two pairs of row and value");
     }
     const std::size_t first = words.size() % 2;
-    checkSet(rhs ? rhsSet_ : rangeSet_, first == 1 ? words[0] : std::string_view());
-    for (std::size_t k = first; k + 1 < words.size(); k += 2) {
-      RowEntry& row = rowNamed(words[k]);
-      const double value = number(words[k + 1]);
+    SetChoice& sets = rhs ? rhsSet_ : rangeSet_;
+    const std::string_view set = first == 1 ? words[0] : std::string_view();
+    if (!inFirstSet(sets, set)) return;
+    std::array<RowEntry*, 2> rows{};
+    std::array<double, 2> values{};
+    std::size_t pairs = 0;
+    for (std::size_t k = first; k + 1 < words.size(); k += 2, ++pairs) {
+      rows[pairs] = &rowNamed(words[k], pairs);
+      values[pairs] = value(words[k + 1]);
+    }
+    readSet(sets, set);
+    for (std::size_t p = 0; p < pairs; ++p) {
+      RowEntry& row = *rows[p];
       std::optional<double>& slot = rhs ? row.rhs : row.range;
       if (slot)
         fail(std::string("a second ") + (rhs ? "right-hand side" : "range") + " for row " +
              quoted(row.name));
       if (!rhs && row.type == 'N') fail("a range on the N row " + quoted(row.name));
-      slot = value;
+      slot = values[p];
     }
   }
 
-  void boundLine(const std::vector<std::string_view>& words) {
-    const std::string type = words.empty() ? std::string() : std::string(words[0]);
+  void boundLine(const Words& words) {
+    const std::string_view type = words[0];
     const bool valued =
         type == "UP" || type == "LO" || type == "FX" || type == "LI" || type == "UI";
     const bool bare = type == "FR" || type == "MI" || type == "PL" || type == "BV";
@@ -310,23 +486,28 @@ class MpsReader {
         valued || n == 4 ||
         (n == 3 && parseNumber(words[2]).has_value() && !columnIndex_.contains(words[2]));
     const std::size_t columnAt = hasValue ? n - 2 : n - 1;
-    if (n < 2 || columnAt < 1 || columnAt > 2 || (valued && n < 3)) {
-      fail("a BOUNDS line is a type, an optional set name, a column and a value for " + type);
+    if (n < 2 || n > 4 || columnAt < 1 || columnAt > 2 || (valued && n < 3)) {
+      misfit("a BOUNDS line is a type, an optional set name, a column and a value for " +
+             std::string(type));
     }
-    checkSet(boundSet_, columnAt == 2 ? words[1] : std::string_view());
-    ColumnEntry& c = columns_[static_cast<std::size_t>(columnNamed(words[columnAt]))];
-    const double value = hasValue ? number(words[n - 1]) : 0.0;
-    if (c.integer && !c.bounded) c.column.upper = kInf;
-    c.bounded = true;
-    double& lower = c.column.lower;
-    double& upper = c.column.upper;
+    const std::string_view set = columnAt == 2 ? words[1] : std::string_view();
+    if (!inFirstSet(boundSet_, set)) return;
+    const auto j = static_cast<std::size_t>(columnNamed(words[columnAt]));
+    const double bound = hasValue ? value(words[n - 1]) : 0.0;
+    readSet(boundSet_, set);
+    ColumnFlags& flags = flags_[j];
+    vopRec::Column& c = columns_[j];
+    if (flags.integer && !flags.bounded) c.upper = kInf;
+    flags.bounded = true;
+    double& lower = c.lower;
+    double& upper = c.upper;
     if (type == "UP" || type == "UI") {
-      if (type == "UP" && value < 0.0 && lower == 0.0) lower = -kInf;
-      upper = value;
+      if (type == "UP" && bound < 0.0 && lower == 0.0) lower = -kInf;
+      upper = bound;
     } else if (type == "LO" || type == "LI") {
-      lower = value;
+      lower = bound;
     } else if (type == "FX") {
-      lower = upper = value;
+      lower = upper = bound;
     } else if (type == "FR") {
       lower = -kInf;
       upper = kInf;
@@ -338,13 +519,13 @@ class MpsReader {
       lower = 0.0;
       upper = 1.0;
     } else {
-      c.semi = true;
-      upper = value == 0.0 ? kInf : value;
+      flags.semi = true;
+      upper = bound == 0.0 ? kInf : bound;
     }
-    if (type == "LI" || type == "UI" || type == "BV") c.integer = true;
+    if (type == "LI" || type == "UI" || type == "BV") flags.integer = true;
   }
 
-  void setLine(const std::vector<std::string_view>& words) {
+  void setLine(const Words& words) {
     if ((words[0] == "S1" || words[0] == "S2") && words.size() >= 2 && !parseNumber(words[1])) {
       std::size_t k = words[1] == "SOS" && words.size() > 2 ? 2 : 1;
       vopRec::Set set;
@@ -361,9 +542,11 @@ class MpsReader {
     if (words.size() > 2) fail("a set member is a column and an optional weight");
     vopRec::Set& set = sets_.back();
     const int j = columnNamed(words[0]);
-    ColumnEntry& c = columns_[static_cast<std::size_t>(j)];
-    if (c.lastSet == sets_.size()) fail("the column " + quoted(words[0]) + " is in the set twice");
-    c.lastSet = sets_.size();
+    ColumnFlags& flags = flags_[static_cast<std::size_t>(j)];
+    if (flags.lastSet == sets_.size()) {
+      fail("the column " + quoted(words[0]) + " is in the set twice");
+    }
+    flags.lastSet = static_cast<std::uint32_t>(sets_.size());
     set.weights.push_back(words.size() == 2 ? number(words[1])
                                             : static_cast<double>(set.columns.size()));
     set.columns.push_back(j);
@@ -374,18 +557,25 @@ class MpsReader {
   }
 
   // A column and one or two pairs of column and value, as a COLUMNS line.
-  void quadraticLine(const std::vector<std::string_view>& words) {
+  void quadraticLine(const Words& words) {
     if (words.size() != 3 && words.size() != 5) {
-      fail("a quadratic objective line is a column and one or two pairs of column and value");
+      misfit("a quadratic objective line is a column and one or two pairs of column and value");
     }
     const int i = columnNamed(words[0]);
-    for (std::size_t k = 1; k + 1 < words.size(); k += 2) {
-      const int j = columnNamed(words[k]);
-      const double value = number(words[k + 1]);
-      const auto [at, added] = quadratic_.emplace(std::pair{std::min(i, j), std::max(i, j)}, value);
-      if (!added && at->second != value) {
+    const std::size_t pairs = words.size() / 2;
+    std::array<int, 2> columns{};
+    std::array<double, 2> values{};
+    for (std::size_t p = 0; p < pairs; ++p) {
+      columns[p] = columnNamed(words[2 * p + 1]);
+      values[p] = value(words[2 * p + 2]);
+    }
+    for (std::size_t p = 0; p < pairs; ++p) {
+      const int j = columns[p];
+      const auto [at, added] =
+          quadratic_.emplace(std::pair{std::min(i, j), std::max(i, j)}, values[p]);
+      if (!added && at->second != values[p]) {
         fail("the quadratic objective gives two values for columns " + quoted(words[0]) + " and " +
-             quoted(words[k]));
+             quoted(words[2 * p + 1]));
       }
     }
   }
@@ -395,19 +585,20 @@ class MpsReader {
     closeSet();
     vopRec m;
     m.name = std::string(problemName_);
-    for (ColumnEntry& c : columns_) {
-      vopRec::Column& column = c.column;
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      vopRec::Column& column = columns_[j];
+      const ColumnFlags& flags = flags_[j];
       column.lower = boundValue(column.lower);
       column.upper = boundValue(column.upper);
       checkBounds("column", column.name, column.lower, column.upper);
-      if (c.semi) {
+      if (flags.semi) {
         column.type =
-            c.integer ? vopRec::ColumnType::kSemiInteger : vopRec::ColumnType::kSemiContinuous;
-      } else if (c.integer) {
+            flags.integer ? vopRec::ColumnType::kSemiInteger : vopRec::ColumnType::kSemiContinuous;
+      } else if (flags.integer) {
         column.type = vopRec::ColumnType::kInteger;
       }
-      m.columns.push_back(std::move(column));
     }
+    m.columns = std::move(columns_);
     m.rows.resize(static_cast<std::size_t>(rowCount_));
     vopRec::Objective objective;
     for (const RowEntry& entry : rows_) {
@@ -434,6 +625,8 @@ class MpsReader {
       row.upper = boundValue(row.upper);
       checkBounds("row", row.name, row.lower, row.upper);
       row.terms = std::move(terms_[static_cast<std::size_t>(entry.index)]);
+      // The record lasts through the solve: without the room left from growing.
+      row.terms.shrink_to_fit();
     }
     objective.maximize = sense_.value_or(false);
     objective.terms = std::move(objectiveTerms_);
@@ -461,28 +654,36 @@ class MpsReader {
   Section section_ = Section::kNone;
   std::string_view problemName_;
   std::optional<bool> sense_;  // true to maximise
+  std::vector<std::string>* notes_;
+  bool fixed_ = false;  // a line forced fixed format
   std::vector<RowEntry> rows_;
-  std::unordered_map<std::string_view, int> rowIndex_;
+  NameIndex rowIndex_;
+  // The last row found in each pair of a line, -1 for none (see rowNamed).
+  std::array<std::pair<std::string_view, int>, 2> lastRows_{{{{}, -1}, {{}, -1}}};
   int objectiveRow_ = -1;
   int rowCount_ = 0;
   std::vector<std::vector<vopRec::Term>> terms_;
   std::vector<vopRec::Term> objectiveTerms_;
-  std::vector<ColumnEntry> columns_;
-  std::unordered_map<std::string_view, int> columnIndex_;
+  std::vector<vopRec::Column> columns_;
+  std::vector<ColumnFlags> flags_;
+  std::string_view lastColumn_;
+  NameIndex columnIndex_;
   bool inIntegers_ = false;  // between 'INTORG' and 'INTEND'; COLUMNS ending closes it
   bool quadraticSection_ = false;
   bool quadraticBlock_ = false;
-  std::optional<std::string_view> rhsSet_;
-  std::optional<std::string_view> rangeSet_;
-  std::optional<std::string_view> boundSet_;
+  std::size_t blockLine_ = 0;    // the NAME line of a block after ENDATA
+  std::size_t ignoredFrom_ = 0;  // the first line after ENDATA not read, or 0
+  SetChoice rhsSet_;
+  SetChoice rangeSet_;
+  SetChoice boundSet_;
   std::vector<vopRec::Set> sets_;
   std::map<std::pair<int, int>, double> quadratic_;
 };
 
 }  // namespace
 
-vopRec readMps(std::string_view text, const std::string& file) {
-  return MpsReader(text, file).read();
+vopRec readMps(std::string_view text, const std::string& file, std::vector<std::string>* notes) {
+  return MpsReader(text, file, notes).read();
 }
 
 }  // namespace qelhost

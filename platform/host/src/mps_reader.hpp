@@ -3,8 +3,14 @@
 // Sections: NAME, OBJSENSE (MAX or MIN, on its line or the next), ROWS, COLUMNS (with the
 // 'MARKER' lines 'INTORG' and 'INTEND'), RHS, RANGES, BOUNDS, SOS, and a quadratic objective in
 // QUADOBJ or QMATRIX, then ENDATA; each at most once and in this order. The quadratic section
-// may also follow ENDATA in a block of its own ("NAME ..., QUADOBJ, ..., ENDATA"). Fields are
-// separated by blanks, so names hold none.
+// may also follow ENDATA in a block of its own ("NAME ..., QUADOBJ, ..., ENDATA"); anything else
+// after ENDATA is not read, with a note.
+//
+// Free format, with fields separated by blanks, unless a line forces fixed format: a line that
+// does not read as free format, but does as fixed, whose fields sit at columns 2-3, 5-12, 15-22,
+// 25-36, 40-47 and 50-61 and whose names may hold blanks (" E  DEDO3 1R"). From there on, every
+// data line of ROWS, COLUMNS, RHS, RANGES, BOUNDS and the quadratic section that sits in those
+// columns is read by them.
 //
 // Meanings:
 //   - The first word after NAME names the model; the rest of that line is a title, not kept.
@@ -29,21 +35,25 @@
 //     triangle or both, but not two values for one pair.
 // Refused, with the line: unknown or unsupported sections (QSECTION, QCMATRIX, CSECTION,
 // INDICATORS, ...), unknown rows and columns, a name given twice, a second value for the same
-// row and column (or right-hand side, range), a second RHS, RANGES or BOUNDS set, numbers that
-// are not plain decimals (NaN, Inf), names longer than 255 characters and anything after
-// ENDATA.
+// row and column (or right-hand side, range), numbers that are not plain decimals (NaN, Inf) and
+// names longer than 255 characters.
+// Not read, with a note: RHS, RANGES and BOUNDS sets after the first of their section (the lines
+// of the first set and those naming no set are read), and what follows ENDATA.
 #ifndef PLATFORM_HOST_SRC_MPS_READER_HPP_
 #define PLATFORM_HOST_SRC_MPS_READER_HPP_
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orla/vop_rec.hpp"
 
 namespace qelhost {
 
-// Raises std::runtime_error naming the file (as given), the line and what is wrong.
-[[nodiscard]] vopRec readMps(std::string_view text, const std::string& file);
+// Raises std::runtime_error naming the file (as given), the line and what is wrong. Notes on
+// what was not read ("'<file>': line <n>: ...") go to notes when given.
+[[nodiscard]] vopRec readMps(std::string_view text, const std::string& file,
+                             std::vector<std::string>* notes = nullptr);
 
 }  // namespace qelhost
 

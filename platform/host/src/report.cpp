@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace qelhost {
@@ -28,11 +30,13 @@ constexpr std::array<std::string_view, 18> kStatusNames = {"normal_completion",
                                                            "other_limit",
                                                            "no_solution"};
 
-// A negative zero, as the engines leave on some columns and rows, prints as 0.
+// A negative zero, as the engines leave on some columns and rows, prints as 0. As printf's
+// "%.15g", without the locale and format parsing.
 std::string number(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.15g", value == 0.0 ? 0.0 : value);
-  return text;
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value == 0.0 ? 0.0 : value,
+                                          std::chars_format::general, 15);
+  return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 std::string number(const std::optional<double>& value) {
@@ -57,6 +61,7 @@ struct Line {
 
 std::vector<Line> columnLines(const vopRec& m) {
   std::vector<Line> lines;
+  lines.reserve(m.columns.size());
   for (std::size_t j = 0; j < m.columns.size(); ++j) {
     lines.push_back({m.columns[j].name, number(entry(m.results.values, j)),
                      number(entry(m.results.reducedCosts, j))});
@@ -66,6 +71,7 @@ std::vector<Line> columnLines(const vopRec& m) {
 
 std::vector<Line> rowLines(const vopRec& m) {
   std::vector<Line> lines;
+  lines.reserve(m.rows.size());
   for (std::size_t i = 0; i < m.rows.size(); ++i) {
     lines.push_back({m.rows[i].name, number(entry(m.results.activities, i)),
                      number(entry(m.results.duals, i))});
@@ -80,8 +86,9 @@ void table(std::ostream& out, const Line& head, const std::vector<Line>& lines) 
     nameWidth = std::max(nameWidth, l.name.size());
     valueWidth = std::max(valueWidth, l.value.size());
   }
+  std::string text;
   const auto write = [&](const Line& l) {
-    std::string text = l.name;
+    text = l.name;
     text.resize(nameWidth + 2, ' ');
     text += l.value;
     if (!l.marginal.empty()) {
@@ -89,7 +96,8 @@ void table(std::ostream& out, const Line& head, const std::vector<Line>& lines) 
       text += l.marginal;
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    out << text << '\n';
+    text += '\n';
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
   };
   write(head);
   for (const Line& l : lines) write(l);

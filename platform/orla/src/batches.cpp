@@ -1,5 +1,6 @@
 #include "batches.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -97,6 +98,19 @@ class Positions {
 
 Linear linearOf(std::span<const vopRec::Term> terms, const ColumnMap& columns,
                 std::string_view what) {
+  // Each column once, as rows mostly are: the terms in their order, without a map.
+  std::vector<int> sorted(terms.size());
+  for (std::size_t k = 0; k < terms.size(); ++k) sorted[k] = terms[k].column;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
+    std::vector<Index> indices(terms.size());
+    std::vector<double> coefs(terms.size());
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+      indices[k] = solverColumn(columns, terms[k].column, what);
+      coefs[k] = terms[k].coef;
+    }
+    return {variablesSymbol(columns, std::move(indices)), std::move(coefs)};
+  }
   Positions positions(columns, what);
   std::vector<double> coefs;
   for (const vopRec::Term& term : terms) {

@@ -125,7 +125,8 @@ TEST_F(HostTest, ReportsFailuresWithExitStatus2) {
       {{model_, "=3"}, "qelhost: '=3' is not an option setting NAME=VALUE\n"},
       {{model_, "nope=1"}, "qelhost: error: unknown option 'nope'\n"},
       {{badModel},
-       "qelhost: cannot read '" + badModel + "': the file name must end in .mps or .lp\n"},
+       "qelhost: cannot read '" + badModel +
+           "': the file name must end in .mps, .qps or .lp, optionally followed by .gz\n"},
       {{"--plugin", QELHOST_ORLA_LIBRARY, model_},
        "qelhost: the plug-in '" + std::string(QELHOST_ORLA_LIBRARY) +
            "' has no function qelCreate\n"},

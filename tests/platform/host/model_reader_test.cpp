@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -25,6 +26,15 @@ std::string readError(const std::string& path) {
     return e.what();
   }
   return "";
+}
+
+// The text packed with gzip, as the file called name; returns its path.
+std::string writePacked(const TempFiles& files, const std::string& name, const std::string& text) {
+  const std::string path = files.path(name);
+  const gzFile file = gzopen(path.c_str(), "wb");
+  gzwrite(file, text.data(), static_cast<unsigned>(text.size()));
+  gzclose(file);
+  return path;
 }
 
 constexpr const char* kMps = R"(NAME          READER
@@ -92,6 +102,31 @@ TEST(ModelReaderTest, ReadsEverySectionOfAnMpsFile) {
   EXPECT_EQ(m.sets[0].type, 2);
   EXPECT_EQ(m.sets[0].columns, (std::vector<int>{1, 3}));
   EXPECT_EQ(m.sets[0].weights, (std::vector<double>{1, 2}));
+}
+
+// MPS by the name's ending .mps or .qps, LP by .lp, in any case of letters; .gz after it packs
+// the file with gzip.
+TEST(ModelReaderTest, ReadsEveryFormOfFileName) {
+  const TempFiles files;
+  const std::string lp = "Minimize\n obj: x + y\nSubject To\n c: x + y >= 2\nEnd\n";
+  struct Case {
+    std::string name;
+    std::string text;
+    bool packed;
+    std::size_t columns;
+  };
+  const Case cases[] = {
+      {"model.QPS", kMps, false, 4},
+      {"model.mps.gz", kMps, true, 4},
+      {"model.qps.gz", kMps, true, 4},
+      {"model.Lp.GZ", lp, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        c.packed ? writePacked(files, c.name, c.text) : files.write(c.name, c.text);
+    EXPECT_EQ(qelhost::readModel(path).columns.size(), c.columns);
+  }
 }
 
 TEST(ModelReaderTest, QuadraticObjectiveMayListBothTrianglesButNotTwoValues) {
@@ -165,9 +200,14 @@ TEST(ModelReaderTest, RefusesWhatItCannotReadWithTheFileNamed) {
     std::string name;
     const char* text;  // no file when null
     testing::Matcher<std::string> why;
+    bool packed = false;
   };
   const Case cases[] = {
-      {"model.txt", "x", "the file name must end in .mps or .lp"},
+      {"model.txt", "x", "the file name must end in .mps, .qps or .lp, optionally followed by .gz"},
+      {"model.gz", "x", "the file name must end in .mps, .qps or .lp, optionally followed by .gz"},
+      {"plain.mps.gz", "NAME X\n", "the file is not a gzip archive"},
+      {"broken.mps.gz", "NAME X\nROWS\n N obj\nCOLUMNS\n    X  nosuchrow  1.0\nENDATA\n",
+       "line 5: unknown row 'nosuchrow'", true},
       {"semi.lp", "Minimize\n obj: x\nSubject To\n c: x >= 2\nSemi-continuous\n x\nEnd\n",
        "line 6: the semi-continuous column 'x' has no finite upper bound"},
       {"absent.mps", nullptr, "the file cannot be opened"},
@@ -178,12 +218,20 @@ TEST(ModelReaderTest, RefusesWhatItCannotReadWithTheFileNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = c.text ? files.write(c.name, c.text) : files.path(c.name);
+    const std::string path = !c.text    ? files.path(c.name)
+                             : c.packed ? writePacked(files, c.name, c.text)
+                                        : files.write(c.name, c.text);
     const std::string prefix = "cannot read '" + path + "': ";
     const std::string what = readError(path);
     ASSERT_THAT(what, testing::StartsWith(prefix));
     EXPECT_THAT(what.substr(prefix.size()), c.why);
   }
+  // A gzip archive cut short.
+  static_cast<void>(writePacked(files, "whole.mps.gz", kMps));
+  const std::string whole = files.read("whole.mps.gz");
+  const std::string cut = files.write("cut.mps.gz", whole.substr(0, whole.size() / 2));
+  EXPECT_EQ(readError(cut),
+            "cannot read '" + cut + "': the archive is broken (unexpected end of file)");
   const std::string directory = files.path("directory.mps");
   std::filesystem::create_directory(directory);
   EXPECT_EQ(readError(directory), "cannot read '" + directory + "': the file cannot be read");

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orla/vop_rec.hpp"
@@ -17,7 +18,9 @@ using ::testing::ElementsAre;
 
 // What reading the text throws, without the file\'s name, or "" when it reads.
 std::string mpsError(const std::string& text) {
-  return readerError(qelhost::readMps, text, "m.mps");
+  return readerError(
+      [](std::string_view t, const std::string& file) { return qelhost::readMps(t, file); }, text,
+      "m.mps");
 }
 
 // A small model (rows obj, L c, G g; columns x, y) with the given text before ENDATA.
@@ -36,7 +39,6 @@ TEST(MpsReaderTest, RefusesHostileAndCarelessFilesNamingLineAndCause) {
   const Case cases[] = {
       {"empty", "", "the file ends before ENDATA"},
       {"no ENDATA", model("").substr(0, 60), "the file ends before ENDATA"},
-      {"after ENDATA", model("") + "ROWS\n", "line 10: there is more after ENDATA"},
       {"NUL", "NAME M\nROWS\n N o" + std::string(1, '\0') + "bj\nENDATA\n",
        "line 3: the control character 0x00 is not allowed"},
       {"data first", " N obj\nENDATA\n", "line 1: a data line outside a section"},
@@ -68,8 +70,6 @@ TEST(MpsReaderTest, RefusesHostileAndCarelessFilesNamingLineAndCause) {
       {"rhs row", model("RHS\n RHS nosuch 1\n"), "line 10: unknown row 'nosuch'"},
       {"rhs twice", model("RHS\n RHS c 1\n RHS c 2\n"),
        "line 11: a second right-hand side for row 'c'"},
-      {"rhs sets", model("RHS\n A c 1\n B g 2\n"),
-       "line 11: a second set 'B' in the section (only one is read)"},
       {"range twice", model("RANGES\n R c 1 c 2\n"), "line 10: a second range for row 'c'"},
       {"range objective", model("RANGES\n R obj 1\n"), "line 10: a range on the N row 'obj'"},
       {"bound column", model("BOUNDS\n UP B z 1\n"), "line 10: unknown column 'z'"},
@@ -104,8 +104,8 @@ TEST(MpsReaderTest, RefusesHostileAndCarelessFilesNamingLineAndCause) {
        "line 10: a BOUNDS line is a type, an optional set name, a column and a value for MI"},
       {"quadratic twice", model("QUADOBJ\n x x 1\nQMATRIX\n"),
        "line 11: the section 'QMATRIX' is out of order or repeated"},
-      {"second quadratic block", model("QUADOBJ\n x x 1\n") + "NAME M\nQUADOBJ\nENDATA\n",
-       "line 12: there is more after ENDATA"},
+      {"fixed line that is not fixed", "NAME\nROWS\n E  ABCDEFGH IJ\nENDATA\n",
+       "line 3: a ROWS line is a type and a name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,13 +192,16 @@ ENDATA
 }
 
 // The forms other writers produce: CoinUtils writes a value after FR, MI, PL and BV and two
-// entries on a quadratic objective line.
+// entries on a quadratic objective line; fixed format puts blanks in names; public files carry
+// more sets of RHS, RANGES or BOUNDS and sections after ENDATA, which other readers leave out.
 TEST(MpsReaderTest, ReadsTheFormsWritersUse) {
   struct Case {
     const char* what;
     std::string text;
     testing::Matcher<const std::vector<vopRec::Column>&> columns;
     testing::Matcher<const std::vector<vopRec::QuadTerm>&> quadratic = testing::IsEmpty();
+    testing::Matcher<const std::vector<vopRec::Row>&> rows = testing::_;
+    testing::Matcher<const std::vector<std::string>&> notes = testing::IsEmpty();
   };
   const Case cases[] = {
       {"FR and MI with values", model("BOUNDS\n FR BND x -1e+30\n MI BND y -1e30\n"),
@@ -222,12 +225,43 @@ TEST(MpsReaderTest, ReadsTheFormsWritersUse) {
        ElementsAre(IsColumn("x", Type::kContinuous, 0.0, kInf),
                    IsColumn("y", Type::kContinuous, 0.0, kInf)),
        ElementsAre(IsProduct(0, 0, 1.0), IsProduct(0, 1, 1.0), IsProduct(1, 1, 2.0))},
+      {"fixed format, blanks in names",
+       "NAME          SPACES\nROWS\n N  COST\n E  DEDO3 1R\n L  LIM 2\nCOLUMNS\n"
+       "    X 1       COST      1              DEDO3 1R  2\n"
+       "    X 1       LIM 2     1\n"
+       "    Y         DEDO3 1R  1\n"
+       "RHS\n    RHS       DEDO3 1R  4              LIM 2     3\n"
+       "BOUNDS\n UP BND       X 1       10\n FR BND       Y\nENDATA\n",
+       ElementsAre(IsColumn("X 1", Type::kContinuous, 0.0, 10.0),
+                   IsColumn("Y", Type::kContinuous, -kInf, kInf)),
+       testing::IsEmpty(), ElementsAre(IsRow("DEDO3 1R", 4.0, 4.0), IsRow("LIM 2", -kInf, 3.0))},
+      {"sets after the first",
+       model("RHS\n A c 1\n B g 2\n C c 3\n B c 3\nBOUNDS\n UP B1 x 4\n UP B2 y 5\n"),
+       ElementsAre(IsColumn("x", Type::kContinuous, 0.0, 4.0),
+                   IsColumn("y", Type::kContinuous, 0.0, kInf)),
+       testing::IsEmpty(), ElementsAre(IsRow("c", -kInf, 1.0), IsRow("g", 0.0, kInf)),
+       ElementsAre("'forms.mps': line 11: the RHS sets after the first, 'A', are not read: "
+                   "'B', 'C'",
+                   "'forms.mps': line 16: the BOUNDS sets after the first, 'B1', are not read: "
+                   "'B2'")},
+      {"a section after ENDATA", model("RHS\n A c 1\n B g 2\n") + "IMPORTANCES\n x 1\n",
+       ElementsAre(IsColumn("x", Type::kContinuous, 0.0, kInf),
+                   IsColumn("y", Type::kContinuous, 0.0, kInf)),
+       testing::IsEmpty(), testing::SizeIs(2),
+       ElementsAre("'forms.mps': line 11: the RHS sets after the first, 'A', are not read: 'B'",
+                   "'forms.mps': line 13: what follows ENDATA is not read")},
+      {"a block after ENDATA that is no quadratic objective", model("") + "NAME M\nRANGES\n",
+       testing::SizeIs(2), testing::IsEmpty(), testing::SizeIs(2),
+       ElementsAre("'forms.mps': line 10: what follows ENDATA is not read")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const vopRec m = qelhost::readMps(c.text, "forms.mps");
+    std::vector<std::string> notes;
+    const vopRec m = qelhost::readMps(c.text, "forms.mps", &notes);
     EXPECT_THAT(m.columns, c.columns);
     EXPECT_THAT(m.objectives.at(0).quadratic, c.quadratic);
+    EXPECT_THAT(m.rows, c.rows);
+    EXPECT_THAT(notes, c.notes);
   }
 }
 
