@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/clp_settings.hpp"
+
 namespace xprs::standin {
 
 namespace {
@@ -207,6 +209,7 @@ void recheckInfeasible(ClpSimplex& clp, double tol) {
   const std::vector<double> objective(probe.getObjCoefficients(), probe.getObjCoefficients() + n);
   for (int j = 0; j < n; ++j) probe.setObjectiveCoefficient(j, 0.0);
   probe.allSlackBasis(true);
+  tuneSimplex(probe);
   probe.primal();
   if (probe.status() != 0 || !pointHolds(probe, tol)) return;
   const int iterations = clp.numberIterations() + probe.numberIterations();
@@ -237,6 +240,7 @@ bool recheckOptimal(ClpSimplex& clp) {
   }
   if (!infeasible) return false;
   clp.allSlackBasis(true);
+  tuneSimplex(clp);
   clp.primal();
   return true;
 }
@@ -245,6 +249,7 @@ LinearPoint findLinearPoint(const EngineModel& e, double tol) {
   ClpSimplex clp;
   clp.setLogLevel(0);
   linearPart(e).load(clp);
+  tuneSimplex(clp);
   clp.dual();
   if (clp.status() == 1) recheckInfeasible(clp, tol);
   LinearPoint found;

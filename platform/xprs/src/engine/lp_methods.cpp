@@ -9,6 +9,7 @@
 
 #include "controls.hpp"
 #include "engine/basis_map.hpp"
+#include "engine/clp_settings.hpp"
 
 namespace xprs::standin {
 
@@ -26,6 +27,7 @@ LpOutcome outcomeOf(std::unique_ptr<ClpSimplex> clp, int algorithm, int iteratio
 
 LpOutcome solveDual(const FreshModel& fresh, int iterations = 0) {
   std::unique_ptr<ClpSimplex> clp = fresh();
+  tuneSimplex(*clp);
   clp->dual();
   return outcomeOf(std::move(clp), XPRS_ALG_DUAL, iterations);
 }
@@ -122,6 +124,7 @@ LpOutcome solveWarm(RunContext& ctx, const EngineModel& e, const ModelRecord& m,
     clp->setRowStatus(i, rowStatusToClp(basis.rowStat[u], m.rowType[u]));
   }
   ctx.message("Warm start from the loaded basis", XPRS_MSG_INFO);
+  tuneSimplex(*clp);
   if (alg == XPRS_ALG_PRIMAL) {
     clp->primal();
   } else {
@@ -132,6 +135,7 @@ LpOutcome solveWarm(RunContext& ctx, const EngineModel& e, const ModelRecord& m,
 
 LpOutcome solveSimplex(const FreshModel& fresh, int alg, bool presolve) {
   std::unique_ptr<ClpSimplex> clp = fresh();
+  tuneSimplex(*clp);
   ClpSolve options;
   options.setSolveType(alg == XPRS_ALG_PRIMAL ? ClpSolve::usePrimal : ClpSolve::useDual);
   options.setPresolveType(presolve ? ClpSolve::presolveOn : ClpSolve::presolveOff);
