@@ -139,6 +139,7 @@ LpOutcome solveSimplex(const FreshModel& fresh, int alg, bool presolve) {
   ClpSolve options;
   options.setSolveType(alg == XPRS_ALG_PRIMAL ? ClpSolve::usePrimal : ClpSolve::useDual);
   options.setPresolveType(presolve ? ClpSolve::presolveOn : ClpSolve::presolveOff);
+  if (presolve) tunePresolve(options, *clp);
   // Clp would take SIGINT for the run and end it as an iteration limit; the host's handler
   // stays, and its interrupt reaches the run through the events.
   options.setSpecialOption(2, 1);
