@@ -7,6 +7,9 @@ namespace xprs::standin {
 
 namespace {
 
+// Clp's own primal and dual tolerances.
+constexpr double kClpTolerance = 1e-7;
+
 // ClpSolve's presolve action bits that switch a pass off.
 constexpr int kNoDoubleton = 4;
 constexpr int kNoTripleton = 8;
@@ -31,7 +34,11 @@ int longestLine(const ClpSimplex& clp) {
 
 }  // namespace
 
-void tuneSimplex(ClpSimplex& clp) { clp.setPerturbation(50); }
+void tuneSimplex(ClpSimplex& clp) {
+  clp.setPerturbation(50);
+  clp.setPrimalTolerance(std::min(clp.primalTolerance(), kClpTolerance));
+  clp.setDualTolerance(std::min(clp.dualTolerance(), kClpTolerance));
+}
 
 void tunePresolve(ClpSolve& options, const ClpSimplex& clp) {
   if (longestLine(clp) <= kLongLine) return;

@@ -14,6 +14,9 @@ namespace xprs::standin {
 // on a 700 x 700 transportation model it took 15 s instead of 1.2 s. Otherwise Clp's front end
 // runs its library's defaults (scaling, pricing, no crash before the dual simplex, five presolve
 // passes): with perturbation set, the library takes the same iterations on the models measured.
+// The primal and dual tolerances are no looser than Clp's own (1e-7), which a point within the
+// optimizer's wider defaults (1e-6) meets: at 1e-6 the dual simplex took twice as long on that
+// transportation model and ended 1.6e-6 off the optimum of Netlib's pilot87.
 void tuneSimplex(ClpSimplex& clp);
 
 // Presolve of the model in clp as Clp's front end runs it, except on a model with a row or
