@@ -23,7 +23,8 @@ void tuneSimplex(ClpSimplex& clp);
 // column of more than kLongLine entries: there the passes that substitute a column of a row of
 // two or three entries into the other rows (doubletons, tripletons, GUB rows) are off. Each such
 // substitution rewrites the long line, so their cost grows with the square of its length, and
-// presolve never looks at the clock: with one column in 2^20 doubleton rows it ran for hours.
+// presolve never looks at the clock: with one column in 2^16 rows of two entries it took 19 s,
+// four times as long with each doubling (2^20 such rows would take over an hour).
 void tunePresolve(ClpSolve& options, const ClpSimplex& clp);
 
 // The longest line that presolve's substitutions run on in full, about 0.4 s of them.
