@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/clp_settings.hpp"
+
 namespace xprs::standin {
 
 namespace {
@@ -164,6 +166,7 @@ void recheckInfeasible(ClpSimplex& clp, double tol) {
   const std::vector<double> objective(probe.getObjCoefficients(), probe.getObjCoefficients() + n);
   for (int j = 0; j < n; ++j) probe.setObjectiveCoefficient(j, 0.0);
   probe.allSlackBasis(true);
+  tuneSimplex(probe);
   probe.primal();
   if (probe.status() != 0 || !pointHolds(probe, tol)) return;
   const int iterations = clp.numberIterations() + probe.numberIterations();
@@ -194,6 +197,7 @@ bool recheckOptimal(ClpSimplex& clp) {
   }
   if (!infeasible) return false;
   clp.allSlackBasis(true);
+  tuneSimplex(clp);
   clp.primal();
   return true;
 }
@@ -202,6 +206,7 @@ LinearPoint findLinearPoint(const EngineModel& e, double tol) {
   ClpSimplex clp;
   clp.setLogLevel(0);
   linearPart(e).load(clp);
+  tuneSimplex(clp);
   clp.dual();
   if (clp.status() == 1) recheckInfeasible(clp, tol);
   LinearPoint found;
@@ -225,6 +230,7 @@ QpShapeResult shapeOfQuadratic(const EngineModel& e, const ClpSetup& setup, doub
   ClpSimplex feasibility;
   linearPart(e).load(feasibility);
   setup(feasibility);
+  tuneSimplex(feasibility);
   feasibility.dual();
   if (feasibility.status() == 1) recheckInfeasible(feasibility, tol);
   switch (feasibility.status()) {
@@ -252,6 +258,7 @@ QpShapeResult shapeOfQuadratic(const EngineModel& e, const ClpSetup& setup, doub
   recessionProgram(e).load(recession);
   recession.setOptimizationDirection(e.sense);
   setup(recession);
+  tuneSimplex(recession);
   recession.dual();
   if (recession.status() == 3 || recession.status() == 5) {
     decided(recession, QpShape::Stopped);

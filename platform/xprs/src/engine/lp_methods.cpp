@@ -11,6 +11,7 @@
 
 #include "controls.hpp"
 #include "engine/basis_map.hpp"
+#include "engine/clp_settings.hpp"
 #include "engine/qp_polish.hpp"
 #include "nlp/nlp_engine.hpp"
 
@@ -30,6 +31,7 @@ LpOutcome outcomeOf(std::unique_ptr<ClpSimplex> clp, int algorithm, int iteratio
 
 LpOutcome solveDual(const FreshModel& fresh, int iterations = 0) {
   std::unique_ptr<ClpSimplex> clp = fresh();
+  tuneSimplex(*clp);
   clp->dual();
   return outcomeOf(std::move(clp), XPRS_ALG_DUAL, iterations);
 }
@@ -102,6 +104,7 @@ LpOutcome solveWarm(RunContext& ctx, const EngineModel& e, const ModelRecord& m,
     clp->setRowStatus(i, rowStatusToClp(basis.rowStat[u], m.rowType[u]));
   }
   ctx.message("Warm start from the loaded basis", XPRS_MSG_INFO);
+  tuneSimplex(*clp);
   if (alg == XPRS_ALG_PRIMAL) {
     clp->primal();
   } else {
@@ -112,9 +115,11 @@ LpOutcome solveWarm(RunContext& ctx, const EngineModel& e, const ModelRecord& m,
 
 LpOutcome solveSimplex(const FreshModel& fresh, int alg, bool presolve) {
   std::unique_ptr<ClpSimplex> clp = fresh();
+  tuneSimplex(*clp);
   ClpSolve options;
   options.setSolveType(alg == XPRS_ALG_PRIMAL ? ClpSolve::usePrimal : ClpSolve::useDual);
   options.setPresolveType(presolve ? ClpSolve::presolveOn : ClpSolve::presolveOff);
+  if (presolve) tunePresolve(options, *clp);
   // Clp would take SIGINT for the run and end it as an iteration limit; the host's handler
   // stays, and its interrupt reaches the run through the events.
   options.setSpecialOption(2, 1);

@@ -84,6 +84,15 @@ void RunContext::message(const std::string& text, int type) {
 
 bool RunContext::pastTimeLimit() const { return timeLimit_ > 0 && elapsed() >= timeLimit_; }
 
+bool RunContext::stopBeforeStep(double seconds) {
+  if (timeLimit_ <= 0) return false;
+  const double allowance = std::max(1.0, 0.03 * timeLimit_);
+  if (elapsed() + seconds <= timeLimit_ + allowance / 2) return false;
+  int expected = 0;
+  problem_.interruptReason.compare_exchange_strong(expected, XPRS_STOP_TIMELIMIT);
+  return true;
+}
+
 bool RunContext::poll() {
   const auto now = Clock::now();
   if (timeLimit_ > 0 && std::chrono::duration<double>(now - start_).count() >= timeLimit_) {

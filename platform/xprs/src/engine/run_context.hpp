@@ -36,6 +36,10 @@ class RunContext {
   bool poll();
   // True when the run has a time limit and has used it up.
   [[nodiscard]] bool pastTimeLimit() const;
+  // True when a step of the engine that may take seconds, begun now, could end past the time
+  // limit by more than half of what a run may overrun it (max(1 s, 3 %) of the limit; the other
+  // half is for the work after the stop). The run then stops now, on its time limit.
+  bool stopBeforeStep(double seconds);
   void checkTime();
   void node(int nodes, double bound);
   void intSol(double objective, const std::vector<double>& x);

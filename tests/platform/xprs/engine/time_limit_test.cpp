@@ -1,8 +1,8 @@
 // Every engine path stops on the time limit and on an interrupt: the primal and dual simplex,
-// the barrier, the quadratic engine and the tree search (on one thread and on four), each on a
-// generated model that runs far longer than the limit (measured on the development machine: the
-// LP over a minute with either simplex, the barrier LP and QP about 6 s, the tree search beyond a
-// minute).
+// presolve, the barrier, the quadratic engine and the tree search (on one thread and on four), each
+// on a generated model that runs far longer than the limit (measured on the development machine:
+// the LP over a minute with either simplex, the barrier LP and QP about 6 s, the tree search beyond
+// a minute).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <xprs.h>
@@ -52,6 +52,34 @@ void loadCoveringLp(XPRSprob prob, int cols, int rows) {
 void loadLongLp(XPRSprob prob) { loadCoveringLp(prob, 20000, 10000); }
 
 void loadBarrierLp(XPRSprob prob) { loadCoveringLp(prob, 4000, 2000); }
+
+// The deviations e_i of 1..n from their mean m: m + e_i = i for each i, and the e_i sum to 0.
+// Column m runs through n rows of two entries each: Clp's presolve, substituting each e_i into
+// the sum, took the square of n steps and never looked at the clock (19 s at n = 2^16).
+void loadLongLineLp(XPRSprob prob) {
+  const int n = 1 << 16;
+  std::vector<char> types(static_cast<std::size_t>(n) + 1, 'E');
+  std::vector<double> rhs(types.size());
+  std::iota(rhs.begin(), rhs.end(), 0.0);
+  ASSERT_EQ(
+      XPRSaddrows64(prob, n + 1, 0, types.data(), rhs.data(), nullptr, nullptr, nullptr, nullptr),
+      0);
+  std::vector<XPRSint64> start{0};
+  std::vector<int> index(static_cast<std::size_t>(n));
+  std::iota(index.begin(), index.end(), 1);
+  for (int i = 1; i <= n; ++i) {
+    start.push_back(static_cast<XPRSint64>(index.size()));
+    index.push_back(0);
+    index.push_back(i);
+  }
+  const std::vector<double> value(index.size(), 1.0);
+  const std::vector<double> obj(start.size(), 0.0);
+  const std::vector<double> lb(start.size(), XPRS_MINUSINFINITY);
+  const std::vector<double> ub(start.size(), XPRS_PLUSINFINITY);
+  ASSERT_EQ(XPRSaddcols64(prob, n + 1, static_cast<XPRSint64>(index.size()), obj.data(),
+                          start.data(), index.data(), value.data(), lb.data(), ub.data()),
+            0);
+}
 
 // Makes columns 0 to n-1 integer.
 void makeInteger(XPRSprob prob, int n) {
@@ -117,6 +145,7 @@ const EnginePath kPaths[] = {
     {"dual", loadLongLp, "d", XPRS_ALG_DUAL, XPRS_ALG_DUAL, 0, 3},
     {"primal", loadLongLp, "p", XPRS_ALG_PRIMAL, XPRS_ALG_PRIMAL, 0, 3},
     {"barrier", loadBarrierLp, "b", XPRS_ALG_BARRIER, XPRS_ALG_BARRIER, 0, 3},
+    {"presolve", loadLongLineLp, "d", XPRS_ALG_DUAL, XPRS_ALG_DUAL, 0, 3},
     {"quadratic", loadBarrierQp, "", XPRS_ALG_BARRIER, XPRS_ALG_PRIMAL, 0, 3},
     // Past the few polls of the relaxation of one row.
     {"treeSearch", loadLongMip, "", 0, 0, XPRS_MIP_NO_SOL_FOUND, 200},
