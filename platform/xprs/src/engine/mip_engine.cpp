@@ -55,7 +55,13 @@ void setSearchLimits(RunContext& ctx, CbcModel& cbc, const EngineModel& e) {
   }
   int threads = intControl(rec, XPRS_MIPTHREADS);
   if (threads <= 0) threads = intControl(rec, XPRS_THREADS);
-  if (threads > 1) cbc.setNumberThreads(threads);
+  if (threads > 1) {
+    // Cbc's opportunistic threads make the search order, and with it the time, a matter of
+    // chance: on some models four threads took ten times as long as one. Its deterministic mode
+    // runs the same search each time.
+    cbc.setNumberThreads(threads);
+    cbc.setThreadMode(1);
+  }
 }
 
 void markUnbounded(RunRecord& run) {
