@@ -11,7 +11,9 @@
 namespace xprs::standin {
 
 CbcEventHandler::CbcAction CbcEvents::event(CbcEvent e) {
+  if (ctx_->poll()) return stop;
   if (CbcEventHandler::model_ == main_) {
+    boundBeforeStop_ = main_->getBestPossibleObjValue();
     reportIncumbent();
     if (e == node) ctx_->node(main_->getNodeCount(), bound());
   }

@@ -30,6 +30,9 @@ class CbcEvents final : public CbcEventHandler {
   // Cbc raises more than one event per incumbent and may accept the same solution twice:
   // report each strict improvement of the best solution once, from the solution Cbc keeps.
   void reportIncumbent();
+  // Cbc's best possible objective at its last event before the run had to stop, or minus
+  // infinity.
+  [[nodiscard]] double boundBeforeStop() const { return boundBeforeStop_; }
 
  private:
   [[nodiscard]] double bound() const;
@@ -38,6 +41,7 @@ class CbcEvents final : public CbcEventHandler {
   const ModelRecord* model_;
   const CbcModel* main_;
   double lastObjective_ = std::numeric_limits<double>::quiet_NaN();
+  double boundBeforeStop_ = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace xprs::standin

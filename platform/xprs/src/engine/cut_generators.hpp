@@ -1,6 +1,6 @@
 // The cut generators the library's Cbc searches use: probing (on the objective), Gomory,
-// knapsack cover, clique (without its reports), mixed-integer rounding and flow cover. Cbc keeps
-// pointers to them: they must outlive the search.
+// knapsack cover, clique (without its reports), mixed-integer rounding, flow cover, two-step
+// mixed-integer rounding and zero-half. Cbc keeps pointers to them: they must outlive the search.
 #ifndef XPRS_CUT_GENERATORS_HPP_
 #define XPRS_CUT_GENERATORS_HPP_
 
@@ -11,6 +11,8 @@
 #include <coin/CglKnapsackCover.hpp>
 #include <coin/CglMixedIntegerRounding2.hpp>
 #include <coin/CglProbing.hpp>
+#include <coin/CglTwomir.hpp>
+#include <coin/CglZeroHalf.hpp>
 
 namespace xprs::standin {
 
@@ -29,6 +31,9 @@ struct CutGenerators {
     cbc.addCutGenerator(&clique, -1, "Clique");
     cbc.addCutGenerator(&mir, -1, "MixedIntegerRounding2");
     cbc.addCutGenerator(&flow, -1, "FlowCover");
+    // Two-step MIR at the root only, as Cbc's own front end runs it.
+    cbc.addCutGenerator(&twoMir, -99, "TwoMirCuts");
+    cbc.addCutGenerator(&zeroHalf, -1, "ZeroHalf");
   }
 
   CglProbing probing;
@@ -37,6 +42,8 @@ struct CutGenerators {
   CglClique clique;
   CglMixedIntegerRounding2 mir;
   CglFlowCover flow;
+  CglTwomir twoMir;
+  CglZeroHalf zeroHalf;
 };
 
 }  // namespace xprs::standin

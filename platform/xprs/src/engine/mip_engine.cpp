@@ -29,7 +29,8 @@ double feasibilityTolerance(RunContext& ctx) {
   return std::max(1e-6, dblControl(ctx.problem().rec, XPRS_FEASTOL));
 }
 
-// The search stops at the wall-clock time left of the run.
+// The search stops at the wall-clock time left of the run. Cbc counts its limit from the start
+// of branchAndBound: set just before it, so that the root's time counts.
 void limitSearchTime(RunContext& ctx, CbcModel& cbc) {
   if (const double t = timeLeft(ctx); t > 0) {
     cbc.setUseElapsedTime(true);
@@ -40,7 +41,6 @@ void limitSearchTime(RunContext& ctx, CbcModel& cbc) {
 // The limits, tolerances, cutoff and threads of the search from the problem's controls.
 void setSearchLimits(RunContext& ctx, CbcModel& cbc, const EngineModel& e) {
   const ProblemRecord& rec = ctx.problem().rec;
-  limitSearchTime(ctx, cbc);
   if (const int n = intControl(rec, XPRS_MAXNODE); n >= 0 && n < XPRS_MAXINT) {
     cbc.setMaximumNodes(n);
   }
@@ -55,7 +55,13 @@ void setSearchLimits(RunContext& ctx, CbcModel& cbc, const EngineModel& e) {
   }
   int threads = intControl(rec, XPRS_MIPTHREADS);
   if (threads <= 0) threads = intControl(rec, XPRS_THREADS);
-  if (threads > 1) cbc.setNumberThreads(threads);
+  if (threads > 1) {
+    // Cbc's opportunistic threads make the search order, and with it the time, a matter of
+    // chance: on some models four threads took ten times as long as one. Its deterministic mode
+    // runs the same search each time.
+    cbc.setNumberThreads(threads);
+    cbc.setThreadMode(1);
+  }
 }
 
 void markUnbounded(RunRecord& run) {
@@ -66,16 +72,16 @@ void markUnbounded(RunRecord& run) {
 }
 
 // Solves the relaxation at the root; true when it was solved, else run holds why not. The
-// relaxation honours the time limit and interrupts like any linear program. The tree search
-// polls at its nodes instead: a node's relaxation stopped halfway could read as infeasible.
+// relaxation honours the time limit and interrupts like any linear program, and so do the
+// relaxations of the search, its strong branching and its heuristics, which copy the root's
+// event handler: one of them stopped halfway may read as infeasible to Cbc, so a search that
+// stopped proves nothing (see searchTree).
 bool solveRoot(RunContext& ctx, CbcModel& cbc, RunRecord& run, const EngineModel& e) {
   ClpSimplex* root = dynamic_cast<OsiClpSolverInterface&>(*cbc.solver()).getModelPtr();
   ClpEvents rootEvents(&ctx);
   root->passInEventHandler(&rootEvents);
   if (const double t = timeLeft(ctx); t > 0) root->setMaximumWallSeconds(t);
   solveRelaxation(cbc, feasibilityTolerance(ctx));
-  const ClpEventHandler silent;
-  root->passInEventHandler(&silent);
   root->setMaximumWallSeconds(-1.0);
   run.algorithm = XPRS_ALG_DUAL;
   if (const int status = root->status(); status == 3 || status == 5) {
@@ -118,10 +124,10 @@ std::optional<bool> searchPoint(RunContext& ctx, const ModelRecord& m, const Eng
   cbc.solver()->passInMessageHandler(&quiet);
   cbc.setLogLevel(0);
   addBranchingObjects(cbc, m, e, lotLimit);
-  limitSearchTime(ctx, cbc);
   cbc.setMaximumSolutions(1);
   solveRelaxation(cbc, feasibilityTolerance(ctx));
   if (cbc.isInitialSolveProvenPrimalInfeasible()) return false;
+  limitSearchTime(ctx, cbc);
   cbc.branchAndBound();
   if (cbc.bestSolution() != nullptr) return true;
   // Cbc's search ends without a point some models have when an integer column has an infinite
@@ -218,18 +224,32 @@ void setSearchStatus(RunContext& ctx, const CbcModel& cbc, RunRecord& run, const
   }
 }
 
-// The tree search; returns its best solution, or null.
+// The tree search; returns its best solution, or null. A search that stopped may have ended
+// relaxations halfway, which Cbc reads as infeasible nodes: it proves nothing then, and its bound
+// is the last one it reported before the stop.
 const double* searchTree(RunContext& ctx, CbcModel& cbc, RunRecord& run, const EngineModel& e) {
+  limitSearchTime(ctx, cbc);
   cbc.branchAndBound();
   // Cbc works with its own copy of the handler.
-  if (auto* installed = dynamic_cast<CbcEvents*>(cbc.getEventHandler())) {
-    installed->reportIncumbent();
-  }
+  auto* installed = dynamic_cast<CbcEvents*>(cbc.getEventHandler());
+  if (installed) installed->reportIncumbent();
   const double* x = cbc.bestSolution();
   run.nodes = cbc.getNodeCount();
   run.iterations = cbc.getIterationCount();
   setSearchStatus(ctx, cbc, run, x);
-  run.bestBound = e.sense * cbc.getBestPossibleObjValue() - e.rhs;
+  double bound = cbc.getBestPossibleObjValue();
+  if (const int reason = ctx.stopReason(); reason != 0) {
+    if (run.solveStatus == XPRS_SOLVESTATUS_COMPLETED) {
+      run.solveStatus = XPRS_SOLVESTATUS_STOPPED;
+      run.stopStatus = reason;
+      run.mipStatus = x ? XPRS_MIP_SOLUTION : XPRS_MIP_NO_SOL_FOUND;
+      run.solStatus = x ? XPRS_SOLSTATUS_FEASIBLE : XPRS_SOLSTATUS_NOTFOUND;
+    }
+    const double root = e.sense * (run.lpObjVal + e.rhs);
+    bound = installed ? std::max(root, installed->boundBeforeStop()) : root;
+    if (x) bound = std::min(bound, cbc.getObjValue());
+  }
+  run.bestBound = e.sense * bound - e.rhs;
   return x;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -965,6 +966,53 @@ TEST_F(SolveTest, ThreadedTreeSearchReachesTheSameOptimum) {
   EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
   EXPECT_NEAR(o.obj, 3089.0, 1e-6);
   EXPECT_GT(incumbents, 0);
+}
+
+// Cbc's opportunistic threads search in an order left to chance, and so in a time left to
+// chance: a search on threads runs the same search at every run.
+TEST_F(SolveTest, ThreadedTreeSearchRunsTheSameSearchEveryRun) {
+  quiet();
+  // Two knapsack rows over 40 binaries, each value its weight plus 10: some 500 nodes.
+  const int n = 40;
+  std::vector<double> weight;
+  std::vector<double> value;
+  for (int j = 0; j < n; ++j) {
+    weight.push_back(20 + (j * 37) % 81);
+    value.push_back(weight.back() + 10);
+  }
+  const double cap = std::floor(std::accumulate(weight.begin(), weight.end(), 0.0) / 2) + 1;
+  const char types[] = {'L', 'L'};
+  const double rhs[] = {cap, cap};
+  ASSERT_EQ(XPRSaddrows64(prob_, 2, 0, types, rhs, nullptr, nullptr, nullptr, nullptr), 0);
+  std::vector<XPRSint64> start;
+  std::vector<int> rows;
+  std::vector<double> coef;
+  for (int j = 0; j < n; ++j) {
+    start.push_back(2 * j);
+    rows.insert(rows.end(), {0, 1});
+    coef.insert(coef.end(), {weight[static_cast<std::size_t>(j)],
+                             weight[static_cast<std::size_t>((j * 7) % n)]});
+  }
+  const std::vector<double> ub(n, 1.0);
+  ASSERT_EQ(XPRSaddcols64(prob_, n, 2 * n, value.data(), start.data(), rows.data(), coef.data(),
+                          nullptr, ub.data()),
+            0);
+  std::vector<int> cols(n);
+  std::iota(cols.begin(), cols.end(), 0);
+  const std::vector<char> binary(n, 'B');
+  ASSERT_EQ(XPRSchgcoltype(prob_, n, cols.data(), binary.data()), 0);
+  ASSERT_EQ(XPRSchgobjsense(prob_, XPRS_OBJ_MAXIMIZE), 0);
+  ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_MIPTHREADS, 4), 0);
+  std::vector<int> nodes;
+  for (int run = 0; run < 3; ++run) {
+    const Outcome o = optimize();
+    EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
+    EXPECT_NEAR(o.obj, 1461.0, 1e-6);
+    nodes.push_back(-1);
+    ASSERT_EQ(XPRSgetintattrib(prob_, XPRS_NODES, &nodes.back()), 0);
+  }
+  EXPECT_GT(nodes[0], 0);
+  EXPECT_THAT(nodes, testing::Each(nodes[0]));
 }
 
 TEST_F(SolveTest, CutoffAndGapControlsShapeTheTreeSearch) {
