@@ -318,6 +318,20 @@ struct SearchAids {
   CbcHeuristicFPump pump;
 };
 
+// Cbc's front end searches the subtrees of a small model (fewer than 500 rows and columns) with
+// Clp's own depth-first branch and bound, from depth 10 once 500 nodes are done: a node there
+// costs a fraction of one of Cbc's (bell3a: 1.9 s instead of 7.5 s). That search branches on
+// simple integer columns only, and its nodes reach no node callback.
+constexpr int kFastSubtreeDepth = -12;
+
+bool fastSubtrees(const ProblemRecord& rec, const EngineModel& e, const MipShape& shape,
+                  const IndicatorForm& indicators) {
+  const bool nodeCallback =
+      std::any_of(rec.callbacks.begin(), rec.callbacks.end(),
+                  [](const CallbackRecord& c) { return c.kind == CallbackKind::OptNode; });
+  return e.nrows + e.ncols < 500 && !shape.special && indicators.rows() == 0 && !nodeCallback;
+}
+
 // The engine form of a MIP, checked for what makes it infeasible without a search (then
 // reported, and nothing returned).
 std::optional<EngineModel> prepareMip(RunContext& ctx, RunRecord& run, const ModelRecord& m,
@@ -427,6 +441,7 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
   applyDirectives(cbc, m, rec.warmStart.dirs);
   SearchAids aids(cbc);
   aids.addTo(cbc, rec, shape);
+  if (fastSubtrees(rec, e, shape, indicators)) cbc.setFastNodeDepth(kFastSubtreeDepth);
   setSearchLimits(ctx, cbc, e);
   CbcEvents events(&ctx, &m, &cbc);
   cbc.passInEventHandler(&events);
