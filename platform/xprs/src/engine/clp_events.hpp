@@ -1,6 +1,7 @@
 // Clp's iteration events: a linear or quadratic program stops when the run must stop, and before
 // an iteration that could take it past the time limit's allowance, judged by the longest
-// iteration so far (on a model of a million rows some took 2 s).
+// iteration so far within one solve (on a model of a million rows some took 2 s). A handler that
+// serves many solves, as in a MIP search, must not count the time between them as an iteration.
 #ifndef XPRS_CLP_EVENTS_HPP_
 #define XPRS_CLP_EVENTS_HPP_
 
@@ -18,6 +19,10 @@ class ClpEvents final : public ClpEventHandler {
   ClpEvents& operator=(const ClpEvents&) = delete;
   ClpEventHandler* clone() const override { return new ClpEvents(*this); }
   int event(Event e) override {
+    if (e == endOfCreateRim || e == beforeDeleteRim) {
+      last_ = -1.0;
+      return -1;
+    }
     if (e != endOfIteration) return -1;
     if (ctx_->poll()) return 0;
     const double now = ctx_->elapsed();
@@ -28,7 +33,7 @@ class ClpEvents final : public ClpEventHandler {
 
  private:
   RunContext* ctx_;
-  double last_ = -1.0;  // when the last iteration ended, run seconds
+  double last_ = -1.0;  // when the last iteration of this solve ended, run seconds
   double longest_ = 0.0;
 };
 
