@@ -1,3 +1,4 @@
+#include "engine/clp_settings.hpp"
 #include "engine/mip_model.hpp"
 
 #include <algorithm>
@@ -119,6 +120,8 @@ MipShape loadSolver(OsiClpSolverInterface& si, CoinMessageHandler& quiet, const 
   const ColumnMatrix a = withoutFreeRows(e);
   si.loadProblem(e.ncols, e.nrows, a.start.data(), a.index.data(), a.value.data(), e.colLb.data(),
                  e.colUb.data(), e.obj.data(), e.rowLb.data(), e.rowUb.data());
+  // Cbc's relaxations, at the root and the nodes, run as every other simplex run does.
+  tuneSimplex(*si.getModelPtr());
   if (indicators.rows() > 0) {
     si.addRows(indicators.rows(), indicators.start.data(), indicators.index.data(),
                indicators.value.data(), indicators.rowLb.data(), indicators.rowUb.data());
