@@ -1,4 +1,3 @@
-#include "engine/clp_settings.hpp"
 #include "engine/mip_model.hpp"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <memory>
 
 #include "engine/clp_guard.hpp"
+#include "engine/clp_settings.hpp"
 #include "validate.hpp"
 
 namespace xprs::standin {
