@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,6 +153,27 @@ Resolver levelsBoxSolver() {
   };
 }
 
+// min (x0 - 2)^2 / 2N + ... + (xN-1 - 2)^2 / 2N over N = 1000 free columns and the rows
+// xi <= 1: optimal at xi = 1, value 1/2, each row's dual -1/N. `shift` moves every xi that far
+// inside its row, with the multipliers stationary there, (xi - 2) / N: each row's
+// complementarity is about shift / N, their sum, the duality gap, about shift.
+vopRec manyRows(double shift) {
+  constexpr int kRows = 1000;
+  vopRec m;
+  m.columns.assign(kRows, {.lower = -kInf});
+  m.objectives = {{.constant = 2}};
+  for (int i = 0; i < kRows; ++i) {
+    m.rows.push_back({.upper = 1, .terms = {{i, 1}}});
+    m.objectives[0].terms.push_back({i, -2.0 / kRows});
+    m.objectives[0].quadratic.push_back({i, i, 0.5 / kRows});
+  }
+  const double x = 1 - shift;
+  m = answered(m, std::vector<double>(kRows, x), (1 + shift) * (1 + shift) / 2);
+  m.results.duals.assign(kRows, (x - 2) / kRows);
+  m.results.reducedCosts.assign(kRows, 0);
+  return m;
+}
+
 // min x0 over integers with x0 = 3 x1 + 1, both free: unbounded, and within a box x0 stops
 // short of it, at the last x1 whose x0 the box holds.
 vopRec lattice() {
@@ -287,6 +309,7 @@ TEST(AnswerCheckerTest, CertifiesRightAnswersTheWayTheModelAllows) {
               m.results.activities = {-1e-9};
             }),
        0, "", kNoResolve, "duals"},
+      {"convex QP over 1000 rows, the exact optimum", manyRows(0), 0, "", kNoResolve, "kkt"},
       {"binary knapsack", knapsack(), 0, "", kNoResolve, "enumeration"},
       {"two objective levels", twoLevels(), 0, "", kNoResolve, "enumeration"},
       {"indicator", indicator(), 0, "", kNoResolve, ""},
@@ -416,6 +439,8 @@ TEST(AnswerCheckerTest, CatchesEachKindOfWrongAnswer) {
               m.results.objective = -1.8;
             }),
        0, "", kNoResolve, "quadratic row 0 has multiplier -0.5 (minimising sense) at 1.8"},
+      {"an interior point of 1000 rows, each within its tolerance", manyRows(1e-6), 0, "",
+       kNoResolve, "a duality gap of 1.000000"},
       {"a better integer assignment",
        with(knapsack(),
             [](vopRec& m) {
