@@ -7,9 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <coin/ClpSimplex.hpp>
+#include <coin/CoinFileIO.hpp>
+#include <coin/CoinPackedMatrix.hpp>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "mps_reader.hpp"
 
 namespace qel_check {
 namespace {
@@ -174,6 +180,68 @@ vopRec manyRows(double shift) {
   return m;
 }
 
+// PRIMALC2 of the Maros-Meszaros convex QP library (231 columns, 7 rows, optimum -3551.3077)
+// as the host reads it, solved by Clp as the engine solved it: unscaled, with the optimizer's
+// default tolerances of 1e-6 and infinite bounds boxed at 1e6, by the primal simplex or by the
+// barrier. The barrier's crossover leaves a quadratic model's interior point: columns at 1e-7
+// that belong at 0, with large reduced costs, reported optimal at -3551.2125.
+vopRec primalc2(bool barrier) {
+  const std::unique_ptr<CoinFileInput> in(
+      CoinFileInput::create(std::string(QEL_CHECKER_MODELS_DIR) + "/PRIMALC2.mps.gz"));
+  std::string mps;
+  char buffer[4096];
+  for (int n; (n = in->read(buffer, sizeof buffer)) > 0;)
+    mps.append(buffer, static_cast<std::size_t>(n));
+  vopRec m = qelhost::readMps(mps, "PRIMALC2.mps");
+  const auto coin = [](double v) { return std::max(-COIN_DBL_MAX, std::min(v, COIN_DBL_MAX)); };
+  const auto boxed = [](double v) { return std::max(-1e6, std::min(v, 1e6)); };
+  const auto n = static_cast<int>(m.columns.size());
+  std::vector<int> rowOf, columnOf;
+  std::vector<double> coef, rowLower, rowUpper, lower, upper, cost(m.columns.size(), 0.0);
+  for (std::size_t i = 0; i < m.rows.size(); ++i) {
+    for (const auto& t : m.rows[i].terms) {
+      rowOf.push_back(static_cast<int>(i)), columnOf.push_back(t.column), coef.push_back(t.coef);
+    }
+    rowLower.push_back(coin(m.rows[i].lower)), rowUpper.push_back(coin(m.rows[i].upper));
+  }
+  for (const auto& c : m.columns) lower.push_back(boxed(c.lower)), upper.push_back(boxed(c.upper));
+  for (const auto& t : m.objectives[0].terms) cost[static_cast<std::size_t>(t.column)] += t.coef;
+  CoinPackedMatrix a(true, rowOf.data(), columnOf.data(), coef.data(),
+                     static_cast<CoinBigIndex>(coef.size()));
+  a.setDimensions(static_cast<int>(m.rows.size()), n);
+  ClpSimplex clp;
+  clp.setLogLevel(0);
+  clp.loadProblem(a, lower.data(), upper.data(), cost.data(), rowLower.data(), rowUpper.data());
+  // One triangle of Q in c'x + x'Qx/2: a product x_i x_j of coefficient q is Q_ij = q, a
+  // square is Q_ii = 2q.
+  std::vector<int> first, second;
+  std::vector<double> q;
+  for (const auto& p : m.objectives[0].quadratic) {
+    first.push_back(std::min(p.first, p.second)), second.push_back(std::max(p.first, p.second));
+    q.push_back(p.first == p.second ? 2 * p.coef : p.coef);
+  }
+  CoinPackedMatrix hessian(true, first.data(), second.data(), q.data(),
+                           static_cast<CoinBigIndex>(q.size()));
+  hessian.setDimensions(n, n);
+  clp.loadQuadraticObjective(hessian);
+  clp.scaling(0);
+  clp.setPrimalTolerance(1e-6);
+  clp.setDualTolerance(1e-6);
+  if (barrier) {
+    clp.barrier(true);
+  } else {
+    clp.primal();
+  }
+  const double* x = clp.primalColumnSolution();
+  m = answered(m, {x, x + n}, std::nullopt, clp.status());
+  m.results.objective = objectiveValue(m.objectives[0], m.results.values);
+  const double* y = clp.dualRowSolution();
+  m.results.duals.assign(y, y + m.rows.size());
+  const double* d = clp.dualColumnSolution();
+  m.results.reducedCosts.assign(d, d + n);
+  return m;
+}
+
 // min x0 over integers with x0 = 3 x1 + 1, both free: unbounded, and within a box x0 stops
 // short of it, at the last x1 whose x0 the box holds.
 vopRec lattice() {
@@ -310,6 +378,7 @@ TEST(AnswerCheckerTest, CertifiesRightAnswersTheWayTheModelAllows) {
             }),
        0, "", kNoResolve, "duals"},
       {"convex QP over 1000 rows, the exact optimum", manyRows(0), 0, "", kNoResolve, "kkt"},
+      {"PRIMALC2 by the primal simplex", primalc2(false), 0, "", kNoResolve, "kkt"},
       {"binary knapsack", knapsack(), 0, "", kNoResolve, "enumeration"},
       {"two objective levels", twoLevels(), 0, "", kNoResolve, "enumeration"},
       {"indicator", indicator(), 0, "", kNoResolve, ""},
@@ -441,6 +510,8 @@ TEST(AnswerCheckerTest, CatchesEachKindOfWrongAnswer) {
        0, "", kNoResolve, "quadratic row 0 has multiplier -0.5 (minimising sense) at 1.8"},
       {"an interior point of 1000 rows, each within its tolerance", manyRows(1e-6), 0, "",
        kNoResolve, "a duality gap of 1.000000"},
+      {"PRIMALC2 by the barrier, its interior point", primalc2(true), 0, "", kNoResolve,
+       "the primal objective -3551.212535 and the dual objective -3551.307693"},
       {"a better integer assignment",
        with(knapsack(),
             [](vopRec& m) {
