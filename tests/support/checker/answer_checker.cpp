@@ -256,12 +256,13 @@ void checkMultiplier(const std::string& what, double multiplier, double value, d
 }
 
 // The bound a multiplier's sign selects (in the minimising sense the lower one for a positive
-// multiplier, the upper one for a negative), or the value itself where that bound is infinite:
-// such a multiplier is within `zero` (a larger one has failed its sign check) and so adds
-// nothing to the duality gap.
-double boundOfSign(double multiplier, double value, double lower, double upper) {
-  const double bound = multiplier > 0 ? lower : upper;
-  return std::isfinite(bound) ? bound : value;
+// multiplier, the upper one for a negative), or the value itself, which adds nothing to the
+// duality gap, for a multiplier within `zero`: as in the sign checks it counts as zero (an
+// interior-point answer leaves such noise on rows far from their bounds). A larger multiplier
+// facing an infinite bound has failed its sign check.
+double boundOfSign(double multiplier, double value, double lower, double upper, double zero) {
+  if (std::fabs(multiplier) <= zero) return value;
+  return multiplier > 0 ? lower : upper;
 }
 
 // The sum of the products coef * x_a * x_b.
@@ -274,11 +275,12 @@ double products(const std::vector<vopRec::QuadTerm>& quadratic, std::span<const 
 // The dual objective of the answer's multipliers.
 struct DualObjective {
   double value = 0.0;
-  double size = 0.0;  // the magnitudes of the terms of the dual objective, f and f - D
+  double size = 0.0;  // the magnitudes of the terms of the dual objective and of f - D
+  double zero = 0.0;  // multipliers within it count as zero
   // A multiplier y of a row or column whose value is made up of terms of magnitude `terms`:
   // it adds y * bound to the dual objective, and to f - D the product y * (value - bound).
   void add(double y, double value, double terms, double lower, double upper, double s) {
-    const double bound = boundOfSign(s * y, value, lower, upper);
+    const double bound = boundOfSign(s * y, value, lower, upper, zero);
     this->value += y * bound;
     size += std::fabs(y) * (std::fabs(bound) + terms);
   }
@@ -292,23 +294,28 @@ struct DualObjective {
 // the complementarity products y_i (a_i x - b_i), d_j (x_j - e_j) and mu (h(x) - bh), which the
 // checks above hold one by one; over many rows an interior-point answer can keep each of them
 // within its tolerance while their sum, the duality gap, is far from 0.
-// The gap may be `tol.dualityGap` times max(1, |f|), what an optimum known to about 1e-8
-// leaves, plus 1e-12 of the magnitudes of the terms of f, of D and of the products: a row's
+// The gap may be `tol.dualityGap` times the objective's scale, max(1, |k| + the magnitudes of
+// its terms at x), which is at least max(1, |f|): an optimum is known to about 1e-8 of the terms
+// whose sum it is, and where they cancel f is far smaller than they are (an interior-point
+// answer accurate to 1e-9 in x leaves a gap of 1e-8 on an objective of 0.08 made of terms of
+// 8). To that comes 1e-12 of the magnitudes of the terms of D and of the products: a row's
 // activity counts as at its bound within 1e-12 of the magnitudes of its terms, so each product
 // is known to that much. A simplex vertex, whose complementarity is exact, leaves no more than
 // that rounding; an interior point leaves its complementarity summed over every bound.
 void checkDualityGap(const vopRec& m, const vopRec::Results& r, double mu,
-                     std::optional<std::size_t> quadraticRow, CheckResult& result,
+                     std::optional<std::size_t> quadraticRow, double zero, CheckResult& result,
                      const Tolerances& tol) {
   const vopRec::Objective& o = m.objectives.front();
   const std::span<const double> x = r.values;
   const double s = sense(m);
   DualObjective dual;
+  dual.zero = zero;
   dual.value = o.constant - products(o.quadratic, x);
-  dual.size = std::fabs(o.constant);
-  for (const vopRec::Term& t : o.terms) dual.size += std::fabs(t.coef * at(x, t.column));
+  double objectiveScale = std::fabs(o.constant);
+  for (const vopRec::Term& t : o.terms) objectiveScale += std::fabs(t.coef * at(x, t.column));
   for (const vopRec::QuadTerm& q : o.quadratic)
-    dual.size += std::fabs(q.coef * at(x, q.first) * at(x, q.second));
+    objectiveScale += std::fabs(q.coef * at(x, q.first) * at(x, q.second));
+  dual.size = objectiveScale;
   for (std::size_t j = 0; j < x.size(); ++j) {
     dual.add(r.reducedCosts[j], x[j], std::fabs(x[j]), m.columns[j].lower, m.columns[j].upper, s);
   }
@@ -326,7 +333,7 @@ void checkDualityGap(const vopRec& m, const vopRec::Results& r, double mu,
   }
   const double f = objectiveValue(o, x);
   const double gap = s * (f - dual.value);
-  const double allowed = scaled(tol.dualityGap, f) + 1e-12 * dual.size;
+  const double allowed = scaled(tol.dualityGap, objectiveScale) + 1e-12 * dual.size;
   if (std::fabs(gap) > allowed) {
     result.failures.push_back(text("the primal objective ", f, " and the dual objective ",
                                    dual.value, " of the multipliers differ: a duality gap of ", gap,
@@ -429,7 +436,7 @@ void dualCertificate(const vopRec& m, const vopRec::Results& r, CheckResult& res
           text("column ", j, ": the objective's gradient differs from A'y + d by ", residual[j]));
     }
   }
-  if (result.failures.empty()) checkDualityGap(m, r, mu, quadraticRow, result, tol);
+  if (result.failures.empty()) checkDualityGap(m, r, mu, quadraticRow, zero, result, tol);
   if (result.failures.empty()) {
     result.certificate = o.quadratic.empty() && !quadraticRow ? "duals" : "kkt";
   }

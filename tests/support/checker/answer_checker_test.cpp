@@ -377,6 +377,27 @@ TEST(AnswerCheckerTest, CertifiesRightAnswersTheWayTheModelAllows) {
               m.results.activities = {-1e-9};
             }),
        0, "", kNoResolve, "duals"},
+      {"a multiplier of -2e-6, noise, on the slack row x0 <= 9",
+       with(lp(false),
+            [](vopRec& m) {
+              m.rows.push_back({.upper = 9, .terms = {{0, 1}}});
+              m.results.duals.push_back(-2e-6);
+              m.results.reducedCosts = {2e-6, 0};
+              m.results.activities.push_back(1);
+            }),
+       0, "", kNoResolve, "duals"},
+      {"min 4 x0 - 4 x1 = 0.08 + 1.2e-8, 1.5e-9 inside x0 >= 2 and x1 <= 1.98",
+       with(lp(false),
+            [](vopRec& m) {
+              m.columns = {{.lower = 2, .upper = 3}, {.lower = -kInf, .upper = 1.98}};
+              m.rows.clear();
+              m.objectives = {{.terms = {{0, 4}, {1, -4}}}};
+              m = answered(m, {2 + 1.5e-9, 1.98 - 1.5e-9}, 0.08 + 1.2e-8);
+              m.results.duals.clear();
+              m.results.activities.clear();
+              m.results.reducedCosts = {4, -4};
+            }),
+       0, "", kNoResolve, "duals"},
       {"convex QP over 1000 rows, the exact optimum", manyRows(0), 0, "", kNoResolve, "kkt"},
       {"PRIMALC2 by the primal simplex", primalc2(false), 0, "", kNoResolve, "kkt"},
       {"binary knapsack", knapsack(), 0, "", kNoResolve, "enumeration"},
