@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <coin/ClpSimplex.hpp>
-#include <coin/CoinFileIO.hpp>
 #include <coin/CoinPackedMatrix.hpp>
+#include <fstream>
 #include <functional>
-#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,18 +181,15 @@ vopRec manyRows(double shift) {
 }
 
 // PRIMALC2 of the Maros-Meszaros convex QP library (231 columns, 7 rows, optimum -3551.3077)
-// as the host reads it, solved by Clp as the engine solved it: unscaled, with the optimizer's
+// as the host reads it, solved by Clp as the engine once solved it: unscaled, with the optimizer's
 // default tolerances of 1e-6 and infinite bounds boxed at 1e6, by the primal simplex or by the
 // barrier. The barrier's crossover leaves a quadratic model's interior point: columns at 1e-7
 // that belong at 0, with large reduced costs, reported optimal at -3551.2125.
 vopRec primalc2(bool barrier) {
-  const std::unique_ptr<CoinFileInput> in(
-      CoinFileInput::create(std::string(QEL_CHECKER_MODELS_DIR) + "/PRIMALC2.mps.gz"));
-  std::string mps;
-  char buffer[4096];
-  for (int n; (n = in->read(buffer, sizeof buffer)) > 0;)
-    mps.append(buffer, static_cast<std::size_t>(n));
-  vopRec m = qelhost::readMps(mps, "PRIMALC2.mps");
+  std::ifstream in(QEL_TEST_DATA_DIR "/qp/PRIMALC2.mps");
+  std::stringstream mps;
+  mps << in.rdbuf();
+  vopRec m = qelhost::readMps(mps.str(), "PRIMALC2.mps");
   const auto coin = [](double v) { return std::max(-COIN_DBL_MAX, std::min(v, COIN_DBL_MAX)); };
   const auto boxed = [](double v) { return std::max(-1e6, std::min(v, 1e6)); };
   const auto n = static_cast<int>(m.columns.size());
