@@ -295,13 +295,16 @@ struct DualObjective {
 // checks above hold one by one; over many rows an interior-point answer can keep each of them
 // within its tolerance while their sum, the duality gap, is far from 0.
 // The gap may be `tol.dualityGap` times the objective's scale, max(1, |k| + the magnitudes of
-// its terms at x), which is at least max(1, |f|): an optimum is known to about 1e-8 of the terms
-// whose sum it is, and where they cancel f is far smaller than they are (an interior-point
-// answer accurate to 1e-9 in x leaves a gap of 1e-8 on an objective of 0.08 made of terms of
-// 8). To that comes 1e-12 of the magnitudes of the terms of D and of the products: a row's
-// activity counts as at its bound within 1e-12 of the magnitudes of its terms, so each product
-// is known to that much. A simplex vertex, whose complementarity is exact, leaves no more than
-// that rounding; an interior point leaves its complementarity summed over every bound.
+// its terms at x), which is at least max(1, |f|): where the terms cancel f is far smaller than
+// they are, and an optimum is known only to a fraction of them (an interior-point answer
+// accurate to 1e-9 in x leaves a gap of 1e-8 on an objective of 0.08 made of terms of 8). At
+// 1e-7 it keeps Ipopt's optima (within 1e-8 of their scale, its tolerance, summed over the
+// bounds: 1.5e-8 on an elastic form of sum 1) and rejects LISWET11's interior point (a gap of
+// 4e-4 of its objective) and PRIMALC2's (3e-5). To that comes 1e-12 of the magnitudes of the
+// terms of D and of the products: a row's activity counts as at its bound within 1e-12 of the
+// magnitudes of its terms, so each product is known to that much. A simplex vertex, whose
+// complementarity is exact, leaves no more than that rounding; an interior point leaves its
+// complementarity summed over every bound.
 void checkDualityGap(const vopRec& m, const vopRec::Results& r, double mu,
                      std::optional<std::size_t> quadraticRow, double zero, CheckResult& result,
                      const Tolerances& tol) {

@@ -42,7 +42,7 @@ struct Tolerances {
   double feasibility = 1e-6;     // bounds, rows, sets, indicators: times max(1, |bound|)
   double integrality = 1e-5;     // distance from the nearest integer
   double optimality = 1e-6;      // objective values and dual conditions: times max(1, magnitude)
-  double dualityGap = 1e-8;      // primal less dual objective: times max(1, its terms' size)
+  double dualityGap = 1e-7;      // primal less dual objective: times max(1, its terms' size)
   long enumerationLimit = 4096;  // assignments enumerated at most
 };
 

@@ -383,13 +383,13 @@ TEST(AnswerCheckerTest, CertifiesRightAnswersTheWayTheModelAllows) {
               m.results.activities.push_back(1);
             }),
        0, "", kNoResolve, "duals"},
-      {"min 4 x0 - 4 x1 = 0.08 + 1.2e-8, 1.5e-9 inside x0 >= 2 and x1 <= 1.98",
+      {"min 4 x0 - 4 x1 = 0.08 + 1.2e-7, 1.5e-8 inside x0 >= 2 and x1 <= 1.98",
        with(lp(false),
             [](vopRec& m) {
               m.columns = {{.lower = 2, .upper = 3}, {.lower = -kInf, .upper = 1.98}};
               m.rows.clear();
               m.objectives = {{.terms = {{0, 4}, {1, -4}}}};
-              m = answered(m, {2 + 1.5e-9, 1.98 - 1.5e-9}, 0.08 + 1.2e-8);
+              m = answered(m, {2 + 1.5e-8, 1.98 - 1.5e-8}, 0.08 + 1.2e-7);
               m.results.duals.clear();
               m.results.activities.clear();
               m.results.reducedCosts = {4, -4};
@@ -526,8 +526,8 @@ TEST(AnswerCheckerTest, CatchesEachKindOfWrongAnswer) {
               m.results.objective = -1.8;
             }),
        0, "", kNoResolve, "quadratic row 0 has multiplier -0.5 (minimising sense) at 1.8"},
-      {"an interior point of 1000 rows, each within its tolerance", manyRows(1e-6), 0, "",
-       kNoResolve, "a duality gap of 1.000000"},
+      {"an interior point of 1000 rows, each within its tolerance", manyRows(1e-5), 0, "",
+       kNoResolve, "a duality gap of 1.00001"},
       {"PRIMALC2 by the barrier, its interior point", primalc2(true), 0, "", kNoResolve,
        "the primal objective -3551.212535 and the dual objective -3551.307693"},
       {"a better integer assignment",
