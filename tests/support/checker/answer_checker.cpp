@@ -255,6 +255,95 @@ void checkMultiplier(const std::string& what, double multiplier, double value, d
   }
 }
 
+// The bound a multiplier's sign selects (in the minimising sense the lower one for a positive
+// multiplier, the upper one for a negative), or the value itself, which adds nothing to the
+// duality gap, for a multiplier within `zero`: as in the sign checks it counts as zero (an
+// interior-point answer leaves such noise on rows far from their bounds). A larger multiplier
+// facing an infinite bound has failed its sign check.
+double boundOfSign(double multiplier, double value, double lower, double upper, double zero) {
+  if (std::fabs(multiplier) <= zero) return value;
+  return multiplier > 0 ? lower : upper;
+}
+
+// The sum of the products coef * x_a * x_b.
+double products(const std::vector<vopRec::QuadTerm>& quadratic, std::span<const double> x) {
+  double value = 0.0;
+  for (const vopRec::QuadTerm& q : quadratic) value += q.coef * at(x, q.first) * at(x, q.second);
+  return value;
+}
+
+// The dual objective of the answer's multipliers.
+struct DualObjective {
+  double value = 0.0;
+  double size = 0.0;  // the magnitudes of the terms of the dual objective and of f - D
+  double zero = 0.0;  // multipliers within it count as zero
+  // A multiplier y of a row or column whose value is made up of terms of magnitude `terms`:
+  // it adds y * bound to the dual objective, and to f - D the product y * (value - bound).
+  void add(double y, double value, double terms, double lower, double upper, double s) {
+    const double bound = boundOfSign(s * y, value, lower, upper, zero);
+    this->value += y * bound;
+    size += std::fabs(y) * (std::fabs(bound) + terms);
+  }
+};
+
+// Compares the primal objective f with the dual objective D of the answer's multipliers. For
+// min f(x) = q(x) + c'x + k (q the quadratic part) over rows l <= Ax <= u, column bounds and
+// one quadratic row lh <= g'x + p(x) <= uh, the Lagrangian dual at a stationary point x is
+//   D = k - q(x) + sum_i y_i b_i + sum_j d_j e_j + mu (bh + p(x)),
+// where b_i, e_j and bh are the bounds the multipliers' signs select. Then f - D is the sum of
+// the complementarity products y_i (a_i x - b_i), d_j (x_j - e_j) and mu (h(x) - bh), which the
+// checks above hold one by one; over many rows an interior-point answer can keep each of them
+// within its tolerance while their sum, the duality gap, is far from 0.
+// The gap may be `tol.dualityGap` times the objective's scale, max(1, |k| + the magnitudes of
+// its terms at x), which is at least max(1, |f|): where the terms cancel f is far smaller than
+// they are, and an optimum is known only to a fraction of them (an interior-point answer
+// accurate to 1e-9 in x leaves a gap of 1e-8 on an objective of 0.08 made of terms of 8). At
+// 1e-7 it keeps Ipopt's optima (within 1e-8 of their scale, its tolerance, summed over the
+// bounds: 1.5e-8 on an elastic form of sum 1) and rejects LISWET11's interior point (a gap of
+// 4e-4 of its objective) and PRIMALC2's (3e-5). To that comes 1e-12 of the magnitudes of the
+// terms of D and of the products: a row's activity counts as at its bound within 1e-12 of the
+// magnitudes of its terms, so each product is known to that much. A simplex vertex, whose
+// complementarity is exact, leaves no more than that rounding; an interior point leaves its
+// complementarity summed over every bound.
+void checkDualityGap(const vopRec& m, const vopRec::Results& r, double mu,
+                     std::optional<std::size_t> quadraticRow, double zero, CheckResult& result,
+                     const Tolerances& tol) {
+  const vopRec::Objective& o = m.objectives.front();
+  const std::span<const double> x = r.values;
+  const double s = sense(m);
+  DualObjective dual;
+  dual.zero = zero;
+  dual.value = o.constant - products(o.quadratic, x);
+  double objectiveScale = std::fabs(o.constant);
+  for (const vopRec::Term& t : o.terms) objectiveScale += std::fabs(t.coef * at(x, t.column));
+  for (const vopRec::QuadTerm& q : o.quadratic)
+    objectiveScale += std::fabs(q.coef * at(x, q.first) * at(x, q.second));
+  dual.size = objectiveScale;
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    dual.add(r.reducedCosts[j], x[j], std::fabs(x[j]), m.columns[j].lower, m.columns[j].upper, s);
+  }
+  for (std::size_t i = 0; i < m.rows.size(); ++i) {
+    const vopRec::Row& row = m.rows[i];
+    if (!row.quadratic.empty() || (!std::isfinite(row.lower) && !std::isfinite(row.upper))) {
+      continue;
+    }
+    dual.add(*r.duals[i], activity(row, x), magnitude(row, x), row.lower, row.upper, s);
+  }
+  if (quadraticRow) {
+    const vopRec::Row& row = m.rows[*quadraticRow];
+    dual.add(mu, activity(row, x), magnitude(row, x), row.lower, row.upper, s);
+    dual.value += mu * products(row.quadratic, x);
+  }
+  const double f = objectiveValue(o, x);
+  const double gap = s * (f - dual.value);
+  const double allowed = scaled(tol.dualityGap, objectiveScale) + 1e-12 * dual.size;
+  if (std::fabs(gap) > allowed) {
+    result.failures.push_back(text("the primal objective ", f, " and the dual objective ",
+                                   dual.value, " of the multipliers differ: a duality gap of ", gap,
+                                   ", more than ", allowed));
+  }
+}
+
 void dualCertificate(const vopRec& m, const vopRec::Results& r, CheckResult& result,
                      const Tolerances& tol) {
   const vopRec::Objective& o = m.objectives.front();
@@ -323,6 +412,7 @@ void dualCertificate(const vopRec& m, const vopRec::Results& r, CheckResult& res
     checkMultiplier(text("row ", i), s * y, activity(row, x), row.lower, row.upper, zero,
                     tol.feasibility, result.failures);
   }
+  double mu = 0.0;
   if (quadraticRow) {
     // The host link passes no multiplier of a quadratic row, but the reduced costs hold it
     // (d = grad f - J'y over every row): what the linear rows leave over is mu * grad h(x) of
@@ -335,7 +425,7 @@ void dualCertificate(const vopRec& m, const vopRec::Results& r, CheckResult& res
     const std::vector<double> g = gradient(h, x, size);
     double gg = 0.0, gr = 0.0;
     for (std::size_t j = 0; j < x.size(); ++j) gg += g[j] * g[j], gr += g[j] * residual[j];
-    const double mu = gg > 0.0 ? gr / gg : 0.0;
+    mu = gg > 0.0 ? gr / gg : 0.0;
     for (std::size_t j = 0; j < x.size(); ++j) {
       residual[j] -= mu * g[j];
       scale[j] = std::max(scale[j], std::fabs(mu * g[j]));
@@ -349,6 +439,7 @@ void dualCertificate(const vopRec& m, const vopRec::Results& r, CheckResult& res
           text("column ", j, ": the objective's gradient differs from A'y + d by ", residual[j]));
     }
   }
+  if (result.failures.empty()) checkDualityGap(m, r, mu, quadraticRow, zero, result, tol);
   if (result.failures.empty()) {
     result.certificate = o.quadratic.empty() && !quadraticRow ? "duals" : "kkt";
   }

@@ -5,7 +5,8 @@
 //   - pure-integer models small enough, by enumerating every assignment (several objectives
 //     level by level, each level kept within its tolerances);
 //   - continuous models with one linear or convex quadratic objective and linear rows, by the
-//     returned duals and reduced costs (stationarity, signs, complementary slackness);
+//     returned duals and reduced costs (stationarity, signs, complementary slackness row by row,
+//     and the duality gap: the objective against the dual objective of those multipliers);
 //   - continuous models with several objectives, by solving each level again alone, with the
 //     earlier levels held as rows, and certifying each of those answers.
 // "Infeasible" is confirmed by enumeration where the model allows, otherwise by solving the
@@ -41,6 +42,7 @@ struct Tolerances {
   double feasibility = 1e-6;     // bounds, rows, sets, indicators: times max(1, |bound|)
   double integrality = 1e-5;     // distance from the nearest integer
   double optimality = 1e-6;      // objective values and dual conditions: times max(1, magnitude)
+  double dualityGap = 1e-7;      // primal less dual objective: times max(1, its terms' size)
   long enumerationLimit = 4096;  // assignments enumerated at most
 };
 

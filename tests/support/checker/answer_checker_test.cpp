@@ -6,9 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <coin/ClpSimplex.hpp>
+#include <coin/CoinPackedMatrix.hpp>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "mps_reader.hpp"
 
 namespace qel_check {
 namespace {
@@ -152,6 +159,86 @@ Resolver levelsBoxSolver() {
   };
 }
 
+// min (x0 - 2)^2 / 2N + ... + (xN-1 - 2)^2 / 2N over N = 1000 free columns and the rows
+// xi <= 1: optimal at xi = 1, value 1/2, each row's dual -1/N. `shift` moves every xi that far
+// inside its row, with the multipliers stationary there, (xi - 2) / N: each row's
+// complementarity is about shift / N, their sum, the duality gap, about shift.
+vopRec manyRows(double shift) {
+  constexpr int kRows = 1000;
+  vopRec m;
+  m.columns.assign(kRows, {.lower = -kInf});
+  m.objectives = {{.constant = 2}};
+  for (int i = 0; i < kRows; ++i) {
+    m.rows.push_back({.upper = 1, .terms = {{i, 1}}});
+    m.objectives[0].terms.push_back({i, -2.0 / kRows});
+    m.objectives[0].quadratic.push_back({i, i, 0.5 / kRows});
+  }
+  const double x = 1 - shift;
+  m = answered(m, std::vector<double>(kRows, x), (1 + shift) * (1 + shift) / 2);
+  m.results.duals.assign(kRows, (x - 2) / kRows);
+  m.results.reducedCosts.assign(kRows, 0);
+  return m;
+}
+
+// PRIMALC2 of the Maros-Meszaros convex QP library (231 columns, 7 rows, optimum -3551.3077)
+// as the host reads it, solved by Clp as the engine once solved it: unscaled, with the optimizer's
+// default tolerances of 1e-6 and infinite bounds boxed at 1e6, by the primal simplex or by the
+// barrier. The barrier's crossover leaves a quadratic model's interior point: columns at 1e-7
+// that belong at 0, with large reduced costs, reported optimal at -3551.2125.
+vopRec primalc2(bool barrier) {
+  std::ifstream in(QEL_TEST_DATA_DIR "/qp/PRIMALC2.mps");
+  std::stringstream mps;
+  mps << in.rdbuf();
+  vopRec m = qelhost::readMps(mps.str(), "PRIMALC2.mps");
+  const auto coin = [](double v) { return std::max(-COIN_DBL_MAX, std::min(v, COIN_DBL_MAX)); };
+  const auto boxed = [](double v) { return std::max(-1e6, std::min(v, 1e6)); };
+  const auto n = static_cast<int>(m.columns.size());
+  std::vector<int> rowOf, columnOf;
+  std::vector<double> coef, rowLower, rowUpper, lower, upper, cost(m.columns.size(), 0.0);
+  for (std::size_t i = 0; i < m.rows.size(); ++i) {
+    for (const auto& t : m.rows[i].terms) {
+      rowOf.push_back(static_cast<int>(i)), columnOf.push_back(t.column), coef.push_back(t.coef);
+    }
+    rowLower.push_back(coin(m.rows[i].lower)), rowUpper.push_back(coin(m.rows[i].upper));
+  }
+  for (const auto& c : m.columns) lower.push_back(boxed(c.lower)), upper.push_back(boxed(c.upper));
+  for (const auto& t : m.objectives[0].terms) cost[static_cast<std::size_t>(t.column)] += t.coef;
+  CoinPackedMatrix a(true, rowOf.data(), columnOf.data(), coef.data(),
+                     static_cast<CoinBigIndex>(coef.size()));
+  a.setDimensions(static_cast<int>(m.rows.size()), n);
+  ClpSimplex clp;
+  clp.setLogLevel(0);
+  clp.loadProblem(a, lower.data(), upper.data(), cost.data(), rowLower.data(), rowUpper.data());
+  // One triangle of Q in c'x + x'Qx/2: a product x_i x_j of coefficient q is Q_ij = q, a
+  // square is Q_ii = 2q.
+  std::vector<int> first, second;
+  std::vector<double> q;
+  for (const auto& p : m.objectives[0].quadratic) {
+    first.push_back(std::min(p.first, p.second)), second.push_back(std::max(p.first, p.second));
+    q.push_back(p.first == p.second ? 2 * p.coef : p.coef);
+  }
+  CoinPackedMatrix hessian(true, first.data(), second.data(), q.data(),
+                           static_cast<CoinBigIndex>(q.size()));
+  hessian.setDimensions(n, n);
+  clp.loadQuadraticObjective(hessian);
+  clp.scaling(0);
+  clp.setPrimalTolerance(1e-6);
+  clp.setDualTolerance(1e-6);
+  if (barrier) {
+    clp.barrier(true);
+  } else {
+    clp.primal();
+  }
+  const double* x = clp.primalColumnSolution();
+  m = answered(m, {x, x + n}, std::nullopt, clp.status());
+  m.results.objective = objectiveValue(m.objectives[0], m.results.values);
+  const double* y = clp.dualRowSolution();
+  m.results.duals.assign(y, y + m.rows.size());
+  const double* d = clp.dualColumnSolution();
+  m.results.reducedCosts.assign(d, d + n);
+  return m;
+}
+
 // min x0 over integers with x0 = 3 x1 + 1, both free: unbounded, and within a box x0 stops
 // short of it, at the last x1 whose x0 the box holds.
 vopRec lattice() {
@@ -287,6 +374,29 @@ TEST(AnswerCheckerTest, CertifiesRightAnswersTheWayTheModelAllows) {
               m.results.activities = {-1e-9};
             }),
        0, "", kNoResolve, "duals"},
+      {"a multiplier of -2e-6, noise, on the slack row x0 <= 9",
+       with(lp(false),
+            [](vopRec& m) {
+              m.rows.push_back({.upper = 9, .terms = {{0, 1}}});
+              m.results.duals.push_back(-2e-6);
+              m.results.reducedCosts = {2e-6, 0};
+              m.results.activities.push_back(1);
+            }),
+       0, "", kNoResolve, "duals"},
+      {"min 4 x0 - 4 x1 = 0.08 + 1.2e-7, 1.5e-8 inside x0 >= 2 and x1 <= 1.98",
+       with(lp(false),
+            [](vopRec& m) {
+              m.columns = {{.lower = 2, .upper = 3}, {.lower = -kInf, .upper = 1.98}};
+              m.rows.clear();
+              m.objectives = {{.terms = {{0, 4}, {1, -4}}}};
+              m = answered(m, {2 + 1.5e-8, 1.98 - 1.5e-8}, 0.08 + 1.2e-7);
+              m.results.duals.clear();
+              m.results.activities.clear();
+              m.results.reducedCosts = {4, -4};
+            }),
+       0, "", kNoResolve, "duals"},
+      {"convex QP over 1000 rows, the exact optimum", manyRows(0), 0, "", kNoResolve, "kkt"},
+      {"PRIMALC2 by the primal simplex", primalc2(false), 0, "", kNoResolve, "kkt"},
       {"binary knapsack", knapsack(), 0, "", kNoResolve, "enumeration"},
       {"two objective levels", twoLevels(), 0, "", kNoResolve, "enumeration"},
       {"indicator", indicator(), 0, "", kNoResolve, ""},
@@ -416,6 +526,10 @@ TEST(AnswerCheckerTest, CatchesEachKindOfWrongAnswer) {
               m.results.objective = -1.8;
             }),
        0, "", kNoResolve, "quadratic row 0 has multiplier -0.5 (minimising sense) at 1.8"},
+      {"an interior point of 1000 rows, each within its tolerance", manyRows(1e-5), 0, "",
+       kNoResolve, "a duality gap of 1.00001"},
+      {"PRIMALC2 by the barrier, its interior point", primalc2(true), 0, "", kNoResolve,
+       "the primal objective -3551.212535 and the dual objective -3551.307693"},
       {"a better integer assignment",
        with(knapsack(),
             [](vopRec& m) {
