@@ -40,7 +40,7 @@ struct CutGenerators {
   CglGomory gomory;
   CglKnapsackCover knapsack;
   CglClique clique;
-  CglMixedIntegerRounding2 mir;
+  CglMixedIntegerRounding2 mir{1, true, 1};
   CglFlowCover flow;
   CglTwomir twoMir;
   CglZeroHalf zeroHalf;
