@@ -545,6 +545,7 @@ class LpReader {
 
   vopRec record() {
     vopRec m;
+    m.columns.reserve(columns_.size());
     for (ColumnEntry& c : columns_) {
       vopRec::Column& column = c.column;
       column.lower = boundValue(column.lower);

@@ -599,6 +599,7 @@ class MpsReader {
       }
     }
     m.columns = std::move(columns_);
+    m.columns.shrink_to_fit();  // the record lasts through the solve
     m.rows.resize(static_cast<std::size_t>(rowCount_));
     vopRec::Objective objective;
     for (const RowEntry& entry : rows_) {
