@@ -151,7 +151,6 @@ void applyObjectiveEntries(ObjectiveRecord& obj, int ncols, const int colind[],
     } else {
       obj.coef[static_cast<std::size_t>(colind[i])] = objcoef[i];
     }
-    obj.changes.emplace_back(colind[i], objcoef[i]);
   }
 }
 

@@ -19,10 +19,9 @@ namespace xprs::standin {
 
 // One objective. Objective 0 always exists; its coefficients also come from XPRSaddcols64.
 struct ObjectiveRecord {
-  std::vector<double> coef;                     // one per column
-  double rhs = 0.0;                             // column -1: objective = c'x + ½x'Qx - rhs
-  std::vector<std::pair<int, double>> changes;  // raw (column, value) of every change call
-  std::map<int, int> intControls;               // per-objective controls set explicitly
+  std::vector<double> coef;        // one per column
+  double rhs = 0.0;                // column -1: objective = c'x + ½x'Qx - rhs
+  std::map<int, int> intControls;  // per-objective controls set explicitly
   std::map<int, double> dblControls;
 };
 

@@ -272,7 +272,6 @@ TEST_F(ModelTest, ObjectivesHoldCoefficientsConstantsAndTheirControls) {
   EXPECT_EQ(m.objectives[1].coef, (std::vector<double>{0, 0, 0}));
   EXPECT_EQ(m.objectives[2].coef, (std::vector<double>{0, 0, 7}));
   EXPECT_EQ(m.objectives[2].rhs, -4.5);
-  EXPECT_EQ(m.objectives[2].changes, (std::vector<std::pair<int, double>>{{2, 7}, {-1, -4.5}}));
   ASSERT_EQ(XPRSaddobj(prob_, 1, cols, vals, 3, 0.5), 0);
   int priority = 0;
   double weight = 0;
