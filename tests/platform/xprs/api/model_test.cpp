@@ -335,8 +335,8 @@ TEST_F(ModelTest, TypesLimitsSetsIndicatorsAndNamesAreStored) {
   EXPECT_EQ(m.setCol, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(m.indicatorComplement, (std::vector<int>{0, -1}));
   EXPECT_EQ(m.indicatorCol, (std::vector<int>{-1, 0}));
-  EXPECT_EQ(m.colNames, (std::vector<std::string>{"x", "y", "z"}));
-  EXPECT_EQ(m.rowNames, (std::vector<std::string>{"", "cap"}));
+  EXPECT_EQ(m.colNames.all(), (std::vector<std::string>{"x", "y", "z"}));
+  EXPECT_EQ(m.rowNames.all(), (std::vector<std::string>{"", "cap"}));
   struct Expect {
     int id;
     int value;
@@ -351,6 +351,24 @@ TEST_F(ModelTest, TypesLimitsSetsIndicatorsAndNamesAreStored) {
     int v = -1;
     ASSERT_EQ(XPRSgetintattrib(prob_, a.id, &v), 0);
     EXPECT_EQ(v, a.value);
+  }
+}
+
+TEST_F(ModelTest, NamesGivenAgainReplaceTheOldOnesAsTheTextIsRebuilt) {
+  struct Step {
+    const char* names;
+    int first, last;
+    std::vector<std::string> after;
+  };
+  const Step steps[] = {
+      {"x\0y\0z", 0, 2, {"x", "y", "z"}}, {"longer", 1, 1, {"x", "longer", "z"}},
+      {"\0\0w", 0, 2, {"", "", "w"}},  // more than half of the text unused: rebuilt
+      {"v", 1, 1, {"", "v", "w"}},        {"a\0b\0c", 0, 2, {"a", "b", "c"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.names);
+    ASSERT_EQ(XPRSaddnames(prob_, XPRS_NAMES_COLUMN, s.names, s.first, s.last), 0);
+    EXPECT_EQ(model().colNames.all(), s.after);
   }
 }
 
