@@ -631,6 +631,7 @@ class MpsReader {
     }
     objective.maximize = sense_.value_or(false);
     objective.terms = std::move(objectiveTerms_);
+    objective.terms.shrink_to_fit();
     for (const auto& [pair, value] : quadratic_) {
       objective.quadratic.push_back(
           {pair.first, pair.second, pair.first == pair.second ? value / 2 : value});
