@@ -598,7 +598,7 @@ TEST_F(ExportsTest, CtrlCEndsEveryEnginePathAsAUserInterrupt) {
   using Token = vopRec::Token;
   const auto call = [](const char* name) { return Token::ofCall(name); };
   vopRec warm = coveringModel(20000, 10000);
-  for (auto& c : warm.columns) c.basis = 1;  // at the lower bound: the slack basis
+  warm.columnBasis.assign(warm.columns.size(), 1);  // at the lower bound: the slack basis
   for (auto& r : warm.rows) r.basis = 3;
   vopRec qp = coveringModel(4000, 2000);
   for (int j = 0; j < 4000; ++j) qp.objectives[0].quadratic.push_back({j, j, 0.5 + j % 7 * 0.5});
@@ -606,7 +606,8 @@ TEST_F(ExportsTest, CtrlCEndsEveryEnginePathAsAUserInterrupt) {
   for (auto& c : relaxation.columns) c.type = vopRec::ColumnType::kInteger;
   // Rosenbrock's function from (-1.2, 1), some 20 iterations of the NLP engine.
   vopRec nlp;
-  nlp.columns = {{.lower = -kInf, .start = -1.2}, {.lower = -kInf, .start = 1}};
+  nlp.columns = {{.lower = -kInf}, {.lower = -kInf}};
+  nlp.columnStarts = {-1.2, 1.0};
   nlp.objectives = {
       {.expression = {Token::ofNumber(1), Token::ofColumn(0), call("nuv:function:basic:Subtract"),
                       call("nuv:function:exponential:Square"), Token::ofNumber(100),

@@ -545,6 +545,7 @@ class LpReader {
 
   vopRec record() {
     vopRec m;
+    m.columns.reserve(columns_.size());
     for (ColumnEntry& c : columns_) {
       vopRec::Column& column = c.column;
       column.lower = boundValue(column.lower);
@@ -570,10 +571,14 @@ class LpReader {
       m.columns.push_back(std::move(column));
     }
     m.rows = std::move(rows_);
+    // The record lasts through the solve: without the room left from growing.
+    for (vopRec::Row& row : m.rows) row.terms.shrink_to_fit();
     for (Objective& o : objectives_) {
       vopRec::Objective& objective = m.objectives.emplace_back();
       objective.name = std::move(o.name);
       objective.maximize = maximize_;
+      objective.terms.reserve(static_cast<std::size_t>(std::count_if(
+          o.terms.begin(), o.terms.end(), [](const vopRec::Term& t) { return t.coef != 0.0; })));
       for (const vopRec::Term& term : o.terms) {
         if (term.coef != 0.0) objective.terms.push_back(term);
       }

@@ -599,6 +599,7 @@ class MpsReader {
       }
     }
     m.columns = std::move(columns_);
+    m.columns.shrink_to_fit();  // the record lasts through the solve
     m.rows.resize(static_cast<std::size_t>(rowCount_));
     vopRec::Objective objective;
     for (const RowEntry& entry : rows_) {
@@ -630,6 +631,7 @@ class MpsReader {
     }
     objective.maximize = sense_.value_or(false);
     objective.terms = std::move(objectiveTerms_);
+    objective.terms.shrink_to_fit();
     for (const auto& [pair, value] : quadratic_) {
       objective.quadratic.push_back(
           {pair.first, pair.second, pair.first == pair.second ? value / 2 : value});

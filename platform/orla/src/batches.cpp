@@ -228,18 +228,17 @@ BatchBuilder::BatchBuilder(const vopRec& model, const Settings& settings,
     }
     return have > 0 && have == all;
   };
-  std::size_t starts = 0, priorities = 0, bases = 0, names = 0;
-  for (const vopRec::Column& c : model.columns) {
-    starts += c.start.has_value();
-    priorities += c.priority.has_value();
-    bases += c.basis.has_value();
-    names += !c.name.empty();
-  }
   const std::size_t n = model.columns.size();
-  columnStarts_ = decide(starts, n, "column start values");
-  columnPriorities_ = decide(priorities, n, "column priorities");
-  columnBasis_ = decide(bases, n, "column basis statuses");
-  columnNames_ = names == n;
+  const auto decideColumns = [&](const auto& values, const char* what) {
+    const auto have = static_cast<std::size_t>(
+        std::count_if(values.begin(), values.end(), [](const auto& v) { return v.has_value(); }));
+    return decide(have, n, what);
+  };
+  columnStarts_ = decideColumns(model.columnStarts, "column start values");
+  columnPriorities_ = decideColumns(model.columnPriorities, "column priorities");
+  columnBasis_ = decideColumns(model.columnBasis, "column basis statuses");
+  columnNames_ = std::all_of(model.columns.begin(), model.columns.end(),
+                             [](const vopRec::Column& c) { return !c.name.empty(); });
   std::size_t linear = 0, rowBases = 0;
   bool split = false;
   for (const vopRec::Row& r : model.rows) {
@@ -269,11 +268,11 @@ nuv::opt::VariableContainer BatchBuilder::variables(int first, int count) const 
              each<double>(first, count, [&](std::size_t j) { return cols[j].upper; }));
   if (columnStarts_) {
     domain.set(keys::interval_domain::start_level,
-               each<double>(first, count, [&](std::size_t j) { return *cols[j].start; }));
+               each<double>(first, count, [&](std::size_t j) { return *model_.columnStarts[j]; }));
   }
   if (columnBasis_) {
     domain.set(keys::interval_domain::start_basis,
-               each<int>(first, count, [&](std::size_t j) { return *cols[j].basis; }));
+               each<int>(first, count, [&](std::size_t j) { return *model_.columnBasis[j]; }));
   }
   Part tagged;
   if (columnNames_) {
@@ -281,8 +280,9 @@ nuv::opt::VariableContainer BatchBuilder::variables(int first, int count) const 
                each<std::string>(first, count, [&](std::size_t j) { return cols[j].name; }));
   }
   if (columnPriorities_) {
-    tagged.set(keys::variable::priority,
-               each<double>(first, count, [&](std::size_t j) { return *cols[j].priority; }));
+    tagged.set(keys::variable::priority, each<double>(first, count, [&](std::size_t j) {
+                 return *model_.columnPriorities[j];
+               }));
   }
   nuv::opt::VariableContainer batch;
   batch.domain = domain.done();

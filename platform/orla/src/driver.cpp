@@ -219,15 +219,17 @@ class Driver {
     // Linear rows go first: the solver lists the results of linear rows in loading order, so
     // with nothing loaded before them their result items are the row numbers `add` returns.
     const auto itself = [](const auto& row) -> const auto& { return row; };
-    linearParts_ = partsOf(
+    const std::vector<RowPart> linearParts = partsOf(
         model_.rows, [](const vopRec::Row& r) { return r.quadratic.empty(); }, itself);
     const std::vector<RowPart> quadraticParts = partsOf(
         model_.rows, [](const vopRec::Row& r) { return !r.quadratic.empty(); }, itself);
-    if (!linearParts_.empty()) {
+    if (!linearParts.empty()) {
       linearAdder_ = boundedRowAdder(keys::linear_function::tag, "linear rows");
-      linearRows_ = loadParts(*linearAdder_, linearParts_, "linear rows",
+      linearRows_ = loadParts(*linearAdder_, linearParts, "linear rows",
                               [&](auto p) { return batches.linearRows(p, columns_); });
     }
+    linearParts_.reserve(linearParts.size());
+    for (const RowPart& part : linearParts) linearParts_.push_back({part.entity, part.rhs});
     loadObjectives(batches);
     if (!quadraticParts.empty()) {
       loadParts(*boundedRowAdder(keys::quadratic_function::tag, "quadratic rows"), quadraticParts,
@@ -456,7 +458,7 @@ class Driver {
     r.rowBasis.assign(basis.empty() ? 0 : n, std::nullopt);
     r.rowInfeasible.assign(marks.empty() ? 0 : n, std::nullopt);
     std::vector<int> partsOfRow(n, 0);
-    for (const RowPart& part : linearParts_) ++partsOfRow[static_cast<std::size_t>(part.entity)];
+    for (const LoadedPart& part : linearParts_) ++partsOfRow[static_cast<std::size_t>(part.entity)];
     for (std::size_t k = 0; k < linearParts_.size(); ++k) {
       const auto row = static_cast<std::size_t>(linearParts_[k].entity);
       const bool firstPart = k == 0 || linearParts_[k - 1].entity != linearParts_[k].entity;
@@ -509,7 +511,13 @@ class Driver {
   std::shared_ptr<TraceCallback> trace_;
   ColumnMap columns_;
   std::shared_ptr<nuv::opt::AbstractConstraintAdder> linearAdder_;
-  std::vector<RowPart> linearParts_;
+  // Of each linear row part loaded, what reading its results needs (the names are not kept
+  // through the solve).
+  struct LoadedPart {
+    int entity = 0;
+    double rhs = 0.0;
+  };
+  std::vector<LoadedPart> linearParts_;
   std::vector<int> linearRows_;
   std::optional<std::uint64_t> objectiveAdderId_;
   const vopRec::Objective* rankingObjective_ = nullptr;  // the single linear or quadratic one

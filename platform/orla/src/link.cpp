@@ -131,7 +131,7 @@ int Link::solveModel() noexcept {
   try {
     model_->results = {};
     model_->messages.clear();
-    detail::refuseNaN(*model_);
+    detail::refuseBadRecord(*model_);
     detail::InterruptWatch interrupts(*solver_);
     detail::drive(*solver_, definition_, *model_, interrupts);
     return 0;

@@ -27,13 +27,18 @@ class Checker {
   explicit Checker(const vopRec& model) : model_(model) {}
 
   void all() const {
+    columnValues(model_.columnStarts.size(), "start values");
+    columnValues(model_.columnPriorities.size(), "priorities");
+    columnValues(model_.columnBasis.size(), "basis statuses");
     for (std::size_t j = 0; j < model_.columns.size(); ++j) {
       const vopRec::Column& c = model_.columns[j];
       const Entity what{"column", c.name, j};
       check(c.lower, what, "lower bound");
       check(c.upper, what, "upper bound");
-      check(c.start, what, "start value");
-      check(c.priority, what, "priority");
+      if (j < model_.columnStarts.size()) check(model_.columnStarts[j], what, "start value");
+      if (j < model_.columnPriorities.size()) {
+        check(model_.columnPriorities[j], what, "priority");
+      }
     }
     for (std::size_t i = 0; i < model_.rows.size(); ++i) {
       row(model_.rows[i], {"row", model_.rows[i].name, i});
@@ -106,6 +111,13 @@ class Checker {
     }
   }
 
+  // Values beside the columns, entry j for column j: none past the last column.
+  void columnValues(std::size_t count, std::string_view what) const {
+    if (count <= model_.columns.size()) return;
+    throw LinkError(std::to_string(count) + " column " + std::string(what) + " for " +
+                    std::to_string(model_.columns.size()) + " columns");
+  }
+
   static void check(double v, const Entity& what, std::string_view where) {
     if (std::isnan(v)) fail(what, std::string(where));
   }
@@ -123,6 +135,6 @@ class Checker {
 
 }  // namespace
 
-void refuseNaN(const vopRec& model) { Checker(model).all(); }
+void refuseBadRecord(const vopRec& model) { Checker(model).all(); }
 
 }  // namespace orla::detail

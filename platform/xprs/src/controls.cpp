@@ -155,7 +155,7 @@ constexpr std::array kAttribs{
 int nameLengthWords(const ModelRecord& m) {
   std::size_t longest = 0;
   for (const auto* names : {&m.rowNames, &m.colNames, &m.setNames, &m.objNames}) {
-    for (const std::string& n : *names) longest = std::max(longest, n.size());
+    for (std::size_t i = 0; i < names->size(); ++i) longest = std::max(longest, (*names)[i].size());
   }
   return static_cast<int>((longest + 7) / 8);
 }

@@ -202,9 +202,8 @@ TEST_F(LinkTest, ReadsEverySolutionAndTheSolverAttributes) {
 TEST_F(LinkTest, PassesOptionalColumnValuesOnlyWhenEveryColumnHasOne) {
   vopRec m;
   m.columns = {column("x", 0, 1), column("y", 0, 1)};
-  m.columns[0].start = 0.5;
-  m.columns[0].priority = 3;
-  m.columns[1].priority = 1;
+  m.columnStarts = {0.5};
+  m.columnPriorities = {3, 1};
   m.columns[1].name.clear();
   ASSERT_EQ(run(m), 0);
   EXPECT_THAT(m.messages,

@@ -219,9 +219,8 @@ TEST_F(LinkTest, ErrorsTheSolverLogsBecomeMessagesNotLogText) {
                     .errors = {"no licence", "gave up"}}});
   std::string seen;
   vopRec m;
-  m.columns = {column("x", 0, 1)};
-  m.columns[0].start = 0.5;
-  m.columns.push_back(column("y", 0, 1));  // no start: a warning comes first
+  m.columns = {column("x", 0, 1), column("y", 0, 1)};
+  m.columnStarts = {0.5};  // none for y: a warning comes first
   m.log = [&](std::string_view text) { seen.append(text); };
   ASSERT_EQ(run(m), 0);
   EXPECT_EQ(seen, "line\n");
@@ -232,7 +231,7 @@ TEST_F(LinkTest, ErrorsTheSolverLogsBecomeMessagesNotLogText) {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST_F(LinkTest, RefusesANaNAnywhereInTheRecordBeforeTouchingTheSolver) {
+TEST_F(LinkTest, RefusesANaNOrValuesPastTheLastColumnBeforeTouchingTheSolver) {
   using Token = vopRec::Token;
   const auto objective = [](vopRec::Objective o) {
     return [o](vopRec& m) { m.objectives.push_back(o); };
@@ -252,8 +251,16 @@ TEST_F(LinkTest, RefusesANaNAnywhereInTheRecordBeforeTouchingTheSolver) {
        "row 1 has a NaN coefficient on column 'x' times column 2"},
       {[](vopRec& m) { m.columns[0].upper = kNaN; }, "column 'x' has a NaN upper bound"},
       {[](vopRec& m) { m.columns[2].lower = kNaN; }, "column 2 has a NaN lower bound"},
-      {[](vopRec& m) { m.columns[1].start = kNaN; }, "column 'y' has a NaN start value"},
-      {[](vopRec& m) { m.columns[1].priority = kNaN; }, "column 'y' has a NaN priority"},
+      {[](vopRec& m) {
+         m.columnStarts = {1.0, kNaN};
+       },
+       "column 'y' has a NaN start value"},
+      {[](vopRec& m) {
+         m.columnPriorities = {std::nullopt, kNaN};
+       },
+       "column 'y' has a NaN priority"},
+      {[](vopRec& m) { m.columnStarts.assign(4, 0.0); }, "4 column start values for 3 columns"},
+      {[](vopRec& m) { m.columnBasis.assign(5, 1); }, "5 column basis statuses for 3 columns"},
       {objective({.name = "cost", .terms = {{0, 1.0}, {1, kNaN}}}),
        "objective 'cost' has a NaN coefficient on column 'y'"},
       {objective({.constant = kNaN}), "objective 0 has a NaN constant"},

@@ -151,7 +151,7 @@ TEST_F(StoreNamesTest, PassesOneNamePerEntityOnlyWhenNamesAndNameLengthAreGiven)
   xt::clearCalls();
   qel::detail::storeNames(data_.get(), qel::detail::kColumnNames, names, at);
   EXPECT_EQ(xt::countCalls("XPRSaddnames"), 3u);
-  const std::vector<std::string>& stored = model().colNames;
+  const std::vector<std::string> stored = model().colNames.all();
   ASSERT_EQ(stored.size(), 10u);
   EXPECT_THAT(std::vector<std::string>(stored.begin() + 7, stored.end()),
               ElementsAre("x7", "", "x9"));

@@ -61,7 +61,7 @@ TEST_F(LinConstrAdderTest, RowsShareTheNumberingOfAllConstraintKinds) {
   // Positions map through each function's own list: position 0 of [9, 5] is column 9.
   EXPECT_THAT(model().elemRow, ElementsAre(3, 3));
   EXPECT_THAT(model().elemCol, ElementsAre(9, 5));
-  EXPECT_THAT(model().rowNames, ElementsAre("", "", "", "r3", "r4"));
+  EXPECT_THAT(model().rowNames.all(), ElementsAre("", "", "", "r3", "r4"));
   EXPECT_THAT(*data_->linConstrBasis->viewAll(0), ElementsAre(0, 0, 0, 1, 2));
 }
 
@@ -153,7 +153,7 @@ TEST_F(LinConstrAdderTest, BasisCodesOfAnotherCountRaiseAfterTheRowsAreNamed) {
           StrEq("Check Error (4): 'container.itemCount()' (which is 3) must be equal to 4.")));
   EXPECT_EQ(model().rows(), 4);
   EXPECT_EQ(data_->linConList->size(), 4);
-  EXPECT_THAT(model().rowNames, ElementsAre("a", "b", "c", "d"));
+  EXPECT_THAT(model().rowNames.all(), ElementsAre("a", "b", "c", "d"));
   EXPECT_EQ(data_->linConstrBasis->elemCount(), 0);
   EXPECT_TRUE(mutexFree());
 }

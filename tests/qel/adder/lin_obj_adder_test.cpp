@@ -67,7 +67,7 @@ TEST_F(LinObjAdderTest, FirstBatchSetsTheSenseAndSignsTheWeightsAgainstIt) {
                           Pair(XPRS_OBJECTIVE_RELTOL, 0.02)));
   EXPECT_THAT(objective(0).intControls, ElementsAre(Pair(XPRS_OBJECTIVE_PRIORITY, 5)));
   EXPECT_THAT(objective(1).intControls, ElementsAre(Pair(XPRS_OBJECTIVE_PRIORITY, 6)));
-  EXPECT_THAT(model().objNames, ElementsAre("profit", "cost"));
+  EXPECT_THAT(model().objNames.all(), ElementsAre("profit", "cost"));
   EXPECT_TRUE(data_->prob->modifiedControl(XPRS_OBJECTIVE_WEIGHT));
 }
 

@@ -119,7 +119,7 @@ TEST_F(NonlinAdderTest, ObjectiveIsAFreeColumnBoundToItsFormulaByAnEqualityRow) 
   EXPECT_EQ(model().rowType[1], 'E');
   EXPECT_THAT(model().elemCol, ElementsAre(2));
   EXPECT_THAT(model().elemVal, ElementsAre(-1.0));
-  EXPECT_THAT(model().objNames, ElementsAre("f"));
+  EXPECT_THAT(model().objNames.all(), ElementsAre("f"));
   EXPECT_EQ(xt::evalFormula(data_->prob->rawProb(), 1, std::vector<double>{3, 5, 0}).value, 15.0);
 
   // A number in place of the expression is found once the column and the row exist.

@@ -31,7 +31,7 @@ TEST_F(QuadAdderTest, RowsHoldHalvedUpperTriangleTerms) {
   EXPECT_THAT(*data_->quadConList->viewVector(), ElementsAre(1, 2, 3));
   EXPECT_EQ(xt::countCalls("XPRSaddqmatrix64"), 3u);
   EXPECT_THAT(model().rowRhs, ElementsAre(0.0, 2.0, 0.0, -1.0));
-  EXPECT_THAT(model().rowNames, ElementsAre("", "q1", "q2", ""));
+  EXPECT_THAT(model().rowNames.all(), ElementsAre("", "q1", "q2", ""));
   EXPECT_THAT(model().qRow, ElementsAre(1, 1, 1, 2, 2));
   EXPECT_THAT(model().qCol1, ElementsAre(5, 5, 7, 5, 5));
   EXPECT_THAT(model().qCol2, ElementsAre(7, 5, 7, 5, 5));
@@ -57,7 +57,7 @@ TEST_F(QuadAdderTest, ObjectiveSumsTheTermsOfOneColumnPairAndDoublesTheDiagonal)
   EXPECT_EQ(model().objectives[0].coef[5], 1.0);
   EXPECT_EQ(model().objectives[0].rhs, -4.0);
   EXPECT_EQ(model().sense, -1);
-  EXPECT_THAT(model().objNames, ElementsAre("f"));
+  EXPECT_THAT(model().objNames.all(), ElementsAre("f"));
 }
 
 }  // namespace

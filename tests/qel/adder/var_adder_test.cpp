@@ -67,7 +67,7 @@ TEST_F(VarAdderTest, LoadsColumnsWithBoundsTypesAndLimitsBatchByBatch) {
   // Infinite bounds pass as given; a missing upper-bound part leaves Xpress's default.
   EXPECT_EQ(model().colLb.at(4), -XPRS_PLUSINFINITY);
   EXPECT_EQ(model().colUb.at(4), XPRS_PLUSINFINITY);
-  EXPECT_THAT(model().colNames, ElementsAre("", "", "", "y3", "y4"));
+  EXPECT_THAT(model().colNames.all(), ElementsAre("", "", "", "y3", "y4"));
   EXPECT_THAT(*data_->varLevels->viewAll(0), ElementsAre(0.0, 0.0, 0.0, 1.5, 7.0));
   EXPECT_THAT(*data_->varBasis->viewAll(0), ElementsAre(0, 0, 0, 1, 3));
   EXPECT_THAT(*data_->varPriorities->viewAll(0), ElementsAre(0.0, 0.0, 0.0, 4.0, 9.0));

@@ -214,7 +214,7 @@ TEST_F(ProbInterfaceTest, ArgumentsReachXpressInOrder) {
   EXPECT_THAT(model.elemVal, ElementsAre(3.0, 5.0));
   EXPECT_THAT(model.rowRhs, ElementsAre(7.0));
   EXPECT_THAT(model.colType, ElementsAre('C', 'I'));
-  EXPECT_THAT(model.colNames, ElementsAre("first", "second"));
+  EXPECT_THAT(model.colNames.all(), ElementsAre("first", "second"));
   EXPECT_EQ(model.sense, -1);
   EXPECT_EQ(view_.getDblAttrib(XPRS_OBJSENSE), -1.0);
   EXPECT_EQ(xt::countCalls("XPRSgetlasterror"), 0u);

@@ -45,11 +45,6 @@ struct vopRec {
     ColumnType type = ColumnType::kContinuous;
     double lower = 0.0;
     double upper = kInfinity;
-    // Passed on only when every column has one: a start value, a branching priority, a basis
-    // status in host codes.
-    std::optional<double> start;
-    std::optional<double> priority;
-    std::optional<int> basis;
   };
 
   struct Term {
@@ -155,6 +150,13 @@ struct vopRec {
   // ---- filled by the host
   std::string name;
   std::vector<Column> columns;
+  // Per column, beside the columns so that a model without them spends nothing on them: a start
+  // value, a branching priority, a basis status in host codes. Entry j is column j's; a column
+  // past the end, or whose entry is unset, has none. Passed on only when every column has one;
+  // more entries than columns are refused.
+  std::vector<std::optional<double>> columnStarts;
+  std::vector<std::optional<double>> columnPriorities;
+  std::vector<std::optional<int>> columnBasis;
   std::vector<Row> rows;
   std::vector<Objective> objectives;
   std::vector<Set> sets;

@@ -38,11 +38,11 @@ std::string filePath(const ProblemRecord& rec, const char* filename, const char*
   return path;
 }
 
-std::vector<std::string> names(const std::vector<std::string>& given, int count, char prefix) {
+std::vector<std::string> names(const NameList& given, int count, char prefix) {
   std::vector<std::string> out(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    out[u] = u < given.size() && !given[u].empty() ? given[u] : text(prefix, i);
+    out[u] = u < given.size() && !given[u].empty() ? std::string(given[u]) : text(prefix, i);
   }
   return out;
 }

@@ -151,7 +151,6 @@ void applyObjectiveEntries(ObjectiveRecord& obj, int ncols, const int colind[],
     } else {
       obj.coef[static_cast<std::size_t>(colind[i])] = objcoef[i];
     }
-    obj.changes.emplace_back(colind[i], objcoef[i]);
   }
 }
 
@@ -528,7 +527,7 @@ int XPRS_CC XPRSaddnames(XPRSprob prob, int type, const char names[], int first,
   d("type", type)("first", first)("last", last);
   return callProblem("XPRSaddnames", prob, d, [&](Problem& p) {
     ModelRecord& m = p.target().rec.model;
-    std::vector<std::string>* list = nullptr;
+    NameList* list = nullptr;
     int count = 0;
     const char* what = "";
     switch (type) {
@@ -553,7 +552,7 @@ int XPRS_CC XPRSaddnames(XPRSprob prob, int type, const char names[], int first,
     const char* at = names;
     for (int i = first; i <= last; ++i) {
       const std::size_t len = std::strlen(at);
-      (*list)[static_cast<std::size_t>(i)].assign(at, len);
+      list->set(static_cast<std::size_t>(i), {at, len});
       at += len + 1;
     }
     return 0;

@@ -247,8 +247,8 @@ class ModelFile {
     }
     std::unordered_map<std::string_view, int> columns;
     for (int j = 0; j < m_.cols(); ++j) distinct(columns, colName(j), j, "columns");
-    const bool given = !m_.objNames.empty() && !m_.objNames.front().empty();
-    objName_ = given ? m_.objNames.front() : "obj";
+    const bool given = m_.objNames.size() > 0 && !m_.objNames[0].empty();
+    objName_ = given ? std::string(m_.objNames[0]) : "obj";
     check(objName_, "objective", 0);
     if (given && rows.contains(objName_)) {
       fail("the objective and row ", rows.at(objName_), " are both named '", objName_, "'");
@@ -256,12 +256,12 @@ class ModelFile {
     while (rows.contains(objName_)) objName_ += '_';
   }
 
-  std::vector<std::string> names(const std::vector<std::string>& given, int count, char prefix,
+  std::vector<std::string> names(const NameList& given, int count, char prefix,
                                  const char* what) const {
     std::vector<std::string> out(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       const auto u = static_cast<std::size_t>(i);
-      out[u] = u < given.size() && !given[u].empty() ? given[u] : text(prefix, i);
+      out[u] = u < given.size() && !given[u].empty() ? std::string(given[u]) : text(prefix, i);
       check(out[u], what, i);
     }
     return out;

@@ -12,17 +12,63 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace xprs::standin {
 
+// The names of one kind of entity, name i for entity i, in one block of text: each name costs
+// its characters, a terminating zero and an offset, not a string of its own (a model may have
+// millions of columns). Names never hold a zero (XPRSaddnames separates them by one). A name
+// given again is written at the end; the block is rebuilt when more than half of it is unused.
+class NameList {
+ public:
+  [[nodiscard]] std::size_t size() const { return offsets_.size(); }
+  [[nodiscard]] std::string_view operator[](std::size_t i) const {
+    return text_.c_str() + offsets_[i];
+  }
+  // New entities have the empty name.
+  void resize(std::size_t n) { offsets_.resize(n, 0); }
+  void set(std::size_t i, std::string_view name) {
+    unused_ += (*this)[i].size() + (offsets_[i] == 0 ? 0 : 1);
+    offsets_[i] = name.empty() ? 0 : append(name);
+    if (unused_ > text_.size() / 2) rebuild();
+  }
+  [[nodiscard]] std::vector<std::string> all() const {
+    std::vector<std::string> out;
+    out.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) out.emplace_back((*this)[i]);
+    return out;
+  }
+
+ private:
+  std::size_t append(std::string_view name) {
+    if (text_.empty()) text_.push_back('\0');  // offset 0: the empty name
+    const std::size_t at = text_.size();
+    text_.append(name);
+    text_.push_back('\0');
+    return at;
+  }
+  void rebuild() {
+    NameList fresh;
+    fresh.offsets_.resize(size(), 0);
+    for (std::size_t i = 0; i < size(); ++i) {
+      if (offsets_[i] != 0) fresh.offsets_[i] = fresh.append((*this)[i]);
+    }
+    *this = std::move(fresh);
+  }
+
+  std::string text_;
+  std::vector<std::size_t> offsets_;
+  std::size_t unused_ = 0;
+};
+
 // One objective. Objective 0 always exists; its coefficients also come from XPRSaddcols64.
 struct ObjectiveRecord {
-  std::vector<double> coef;                     // one per column
-  double rhs = 0.0;                             // column -1: objective = c'x + ½x'Qx - rhs
-  std::vector<std::pair<int, double>> changes;  // raw (column, value) of every change call
-  std::map<int, int> intControls;               // per-objective controls set explicitly
+  std::vector<double> coef;        // one per column
+  double rhs = 0.0;                // column -1: objective = c'x + ½x'Qx - rhs
+  std::map<int, int> intControls;  // per-objective controls set explicitly
   std::map<int, double> dblControls;
 };
 
@@ -64,7 +110,7 @@ struct ModelRecord {
   std::vector<double> setRef;
   std::vector<ObjectiveRecord> objectives{1};
   int sense = 1;  // 1 minimise, -1 maximise
-  std::vector<std::string> rowNames, colNames, setNames, objNames;
+  NameList rowNames, colNames, setNames, objNames;
   std::string probName;
 
   [[nodiscard]] int cols() const { return static_cast<int>(colType.size()); }

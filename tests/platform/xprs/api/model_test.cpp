@@ -272,7 +272,6 @@ TEST_F(ModelTest, ObjectivesHoldCoefficientsConstantsAndTheirControls) {
   EXPECT_EQ(m.objectives[1].coef, (std::vector<double>{0, 0, 0}));
   EXPECT_EQ(m.objectives[2].coef, (std::vector<double>{0, 0, 7}));
   EXPECT_EQ(m.objectives[2].rhs, -4.5);
-  EXPECT_EQ(m.objectives[2].changes, (std::vector<std::pair<int, double>>{{2, 7}, {-1, -4.5}}));
   ASSERT_EQ(XPRSaddobj(prob_, 1, cols, vals, 3, 0.5), 0);
   int priority = 0;
   double weight = 0;
@@ -336,8 +335,8 @@ TEST_F(ModelTest, TypesLimitsSetsIndicatorsAndNamesAreStored) {
   EXPECT_EQ(m.setCol, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(m.indicatorComplement, (std::vector<int>{0, -1}));
   EXPECT_EQ(m.indicatorCol, (std::vector<int>{-1, 0}));
-  EXPECT_EQ(m.colNames, (std::vector<std::string>{"x", "y", "z"}));
-  EXPECT_EQ(m.rowNames, (std::vector<std::string>{"", "cap"}));
+  EXPECT_EQ(m.colNames.all(), (std::vector<std::string>{"x", "y", "z"}));
+  EXPECT_EQ(m.rowNames.all(), (std::vector<std::string>{"", "cap"}));
   struct Expect {
     int id;
     int value;
@@ -352,6 +351,24 @@ TEST_F(ModelTest, TypesLimitsSetsIndicatorsAndNamesAreStored) {
     int v = -1;
     ASSERT_EQ(XPRSgetintattrib(prob_, a.id, &v), 0);
     EXPECT_EQ(v, a.value);
+  }
+}
+
+TEST_F(ModelTest, NamesGivenAgainReplaceTheOldOnesAsTheTextIsRebuilt) {
+  struct Step {
+    const char* names;
+    int first, last;
+    std::vector<std::string> after;
+  };
+  const Step steps[] = {
+      {"x\0y\0z", 0, 2, {"x", "y", "z"}}, {"longer", 1, 1, {"x", "longer", "z"}},
+      {"\0\0w", 0, 2, {"", "", "w"}},  // more than half of the text unused: rebuilt
+      {"v", 1, 1, {"", "v", "w"}},        {"a\0b\0c", 0, 2, {"a", "b", "c"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.names);
+    ASSERT_EQ(XPRSaddnames(prob_, XPRS_NAMES_COLUMN, s.names, s.first, s.last), 0);
+    EXPECT_EQ(model().colNames.all(), s.after);
   }
 }
 
