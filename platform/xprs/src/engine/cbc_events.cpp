@@ -11,13 +11,16 @@
 namespace xprs::standin {
 
 CbcEventHandler::CbcAction CbcEvents::event(CbcEvent e) {
-  if (ctx_->poll()) return stop;
+  const bool stopping = ctx_->poll();
   if (CbcEventHandler::model_ == main_) {
-    boundBeforeStop_ = main_->getBestPossibleObjValue();
+    // An incumbent found as the run stops is still the host's to see; the bound is the one
+    // before the stop, which a search cut short no longer proves.
     reportIncumbent();
+    if (stopping) return stop;
+    boundBeforeStop_ = main_->getBestPossibleObjValue();
     if (e == node) ctx_->node(main_->getNodeCount(), bound());
   }
-  return ctx_->poll() ? stop : noAction;
+  return stopping || ctx_->poll() ? stop : noAction;
 }
 
 void CbcEvents::reportIncumbent() {
