@@ -277,12 +277,16 @@ struct DualObjective {
   double value = 0.0;
   double size = 0.0;  // the magnitudes of the terms of the dual objective and of f - D
   double zero = 0.0;  // multipliers within it count as zero
+  // What values beyond their bounds, within the feasibility tolerance, take off f - D.
+  double beyond = 0.0;
   // A multiplier y of a row or column whose value is made up of terms of magnitude `terms`:
-  // it adds y * bound to the dual objective, and to f - D the product y * (value - bound).
+  // it adds y * bound to the dual objective, and to f - D the product y * (value - bound),
+  // which is negative where the value lies beyond the bound.
   void add(double y, double value, double terms, double lower, double upper, double s) {
     const double bound = boundOfSign(s * y, value, lower, upper, zero);
     this->value += y * bound;
     size += std::fabs(y) * (std::fabs(bound) + terms);
+    beyond += std::max(0.0, -s * y * (value - bound));
   }
 };
 
@@ -304,7 +308,10 @@ struct DualObjective {
 // terms of D and of the products: a row's activity counts as at its bound within 1e-12 of the
 // magnitudes of its terms, so each product is known to that much. A simplex vertex, whose
 // complementarity is exact, leaves no more than that rounding; an interior point leaves its
-// complementarity summed over every bound.
+// complementarity summed over every bound. A point may pass its bounds by the feasibility
+// tolerance, and a product of a value beyond its bound lowers f - D by as much: the gap may be
+// that much more (Ipopt's optimum of a model with a quadratic row, within the tolerance beyond
+// its side, was 8e-5 below its dual objective).
 void checkDualityGap(const vopRec& m, const vopRec::Results& r, double mu,
                      std::optional<std::size_t> quadraticRow, double zero, CheckResult& result,
                      const Tolerances& tol) {
@@ -336,7 +343,7 @@ void checkDualityGap(const vopRec& m, const vopRec::Results& r, double mu,
   }
   const double f = objectiveValue(o, x);
   const double gap = s * (f - dual.value);
-  const double allowed = scaled(tol.dualityGap, objectiveScale) + 1e-12 * dual.size;
+  const double allowed = scaled(tol.dualityGap, objectiveScale) + 1e-12 * dual.size + dual.beyond;
   if (std::fabs(gap) > allowed) {
     result.failures.push_back(text("the primal objective ", f, " and the dual objective ",
                                    dual.value, " of the multipliers differ: a duality gap of ", gap,
