@@ -194,6 +194,15 @@ std::vector<double> activityOf(const EngineModel& e, const double* x) {
   return act;
 }
 
+std::vector<double> gradientOf(const EngineModel& e, const double* x) {
+  std::vector<double> g = e.obj;
+  forEachHessianEntry(e, [&](std::size_t i, std::size_t j, double q) {
+    g[i] += q * x[j];
+    if (i != j) g[j] += q * x[i];
+  });
+  return g;
+}
+
 void primalInfeasibilities(const EngineModel& e, const double* x, const double* activity,
                            double tol, ResultRecord& r, double* sum) {
   r.primalInfeasCols.clear();

@@ -3,6 +3,8 @@
 #ifndef XPRS_ENGINE_MODEL_HPP_
 #define XPRS_ENGINE_MODEL_HPP_
 
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "library.hpp"
@@ -42,6 +44,35 @@ struct ColumnMatrix {
 [[nodiscard]] double objectiveOf(const ModelRecord& m, const double* x);
 // The row activities Ax of a point x of e.
 [[nodiscard]] std::vector<double> activityOf(const EngineModel& e, const double* x);
+// The gradient c + Qx of e's objective at x.
+[[nodiscard]] std::vector<double> gradientOf(const EngineModel& e, const double* x);
+
+// Calls fn(row, column, value) for each matrix entry of e, fn(k, row, column, value) with its
+// place k in the column-wise arrays.
+template <class Fn>
+void forEachMatrixEntry(const EngineModel& e, Fn&& fn) {
+  for (std::size_t j = 0; j < static_cast<std::size_t>(e.ncols); ++j) {
+    for (auto k = static_cast<std::size_t>(e.start[j]);
+         k < static_cast<std::size_t>(e.start[j + 1]); ++k) {
+      if constexpr (std::is_invocable_v<Fn, std::size_t, std::size_t, std::size_t, double>) {
+        fn(k, static_cast<std::size_t>(e.index[k]), j, e.value[k]);
+      } else {
+        fn(static_cast<std::size_t>(e.index[k]), j, e.value[k]);
+      }
+    }
+  }
+}
+
+// Calls fn(i, j, q) for each entry Q_ij (i >= j) of the lower triangle of e's Hessian.
+template <class Fn>
+void forEachHessianEntry(const EngineModel& e, Fn&& fn) {
+  for (std::size_t j = 0; j + 1 < e.qStart.size(); ++j) {
+    for (auto k = static_cast<std::size_t>(e.qStart[j]);
+         k < static_cast<std::size_t>(e.qStart[j + 1]); ++k) {
+      fn(static_cast<std::size_t>(e.qIndex[k]), j, e.qValue[k]);
+    }
+  }
+}
 // Slacks rhs - activity, the Xpress convention for every row type.
 [[nodiscard]] std::vector<double> slacksOf(const ModelRecord& m, const double* activity);
 // Records in r the columns outside their bounds and the rows outside their range by more than

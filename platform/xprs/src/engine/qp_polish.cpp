@@ -18,42 +18,6 @@ enum class Side : unsigned char { Off, Lower, Upper };
 
 bool finite(double bound) { return std::fabs(bound) < COIN_DBL_MAX; }
 
-// Each entry Q_ij (i >= j) of the lower triangle of e's Hessian.
-template <class Fn>
-void forEachQ(const EngineModel& e, Fn&& fn) {
-  for (Index j = 0; j + 1 < e.qStart.size(); ++j) {
-    for (auto k = static_cast<Index>(e.qStart[j]); k < static_cast<Index>(e.qStart[j + 1]); ++k) {
-      fn(static_cast<Index>(e.qIndex[k]), j, e.qValue[k]);
-    }
-  }
-}
-
-// Each matrix entry (row, column, value).
-template <class Fn>
-void forEachA(const EngineModel& e, Fn&& fn) {
-  for (Index j = 0; j < static_cast<Index>(e.ncols); ++j) {
-    for (auto k = static_cast<Index>(e.start[j]); k < static_cast<Index>(e.start[j + 1]); ++k) {
-      fn(static_cast<Index>(e.index[k]), j, e.value[k]);
-    }
-  }
-}
-
-// The gradient c + Qx.
-std::vector<double> gradientAt(const EngineModel& e, const std::vector<double>& x) {
-  std::vector<double> g = e.obj;
-  forEachQ(e, [&](Index i, Index j, double q) {
-    g[i] += q * x[j];
-    if (i != j) g[j] += q * x[i];
-  });
-  return g;
-}
-
-std::vector<double> activityAt(const EngineModel& e, const std::vector<double>& x) {
-  std::vector<double> act(static_cast<Index>(e.nrows), 0.0);
-  forEachA(e, [&](Index i, Index j, double a) { act[i] += a * x[j]; });
-  return act;
-}
-
 // The side a bound pair is held at, for a value v with multiplier m (positive: lower side).
 // An interior point leaves the slack s and the multiplier with s m near zero; the one that is
 // larger names the side.
@@ -140,7 +104,7 @@ class ActiveSetSystem {
       if (rowPos_[i] != kNone)
         rhs_[rowPos_[i]] = row_[i] == Side::Upper ? e_.rowUb[i] : e_.rowLb[i];
     }
-    forEachQ(e_, [&](Index i, Index j, double q) {
+    forEachHessianEntry(e_, [&](Index i, Index j, double q) {
       const Index a = colPos_[i];
       const Index b = colPos_[j];
       if (a != kNone && b != kNone) {
@@ -150,7 +114,7 @@ class ActiveSetSystem {
         if (b != kNone && i != j) rhs_[b] -= q * held[i];
       }
     });
-    forEachA(e_, [&](Index i, Index j, double v) {
+    forEachMatrixEntry(e_, [&](Index i, Index j, double v) {
       if (rowPos_[i] == kNone) return;
       if (colPos_[j] != kNone) {
         entries_.push_back({rowPos_[i], colPos_[j], v});
@@ -257,24 +221,24 @@ bool correct(const EngineModel& e, const QpPoint& p, const std::vector<double>& 
 
 double gradientScale(const EngineModel& e, const std::vector<double>& x) {
   double scale = 1.0;
-  for (double g : gradientAt(e, x)) scale = std::max(scale, std::fabs(g));
+  for (double g : gradientOf(e, x.data())) scale = std::max(scale, std::fabs(g));
   return scale;
 }
 
 }  // namespace
 
 void completeReducedCosts(const EngineModel& e, QpPoint& p) {
-  p.d = gradientAt(e, p.x);
-  forEachA(e, [&](Index i, Index j, double a) { p.d[j] -= a * p.y[i]; });
+  p.d = gradientOf(e, p.x.data());
+  forEachMatrixEntry(e, [&](Index i, Index j, double a) { p.d[j] -= a * p.y[i]; });
 }
 
 QpMeasure measureQpPoint(const EngineModel& e, const QpPoint& p) {
   QpMeasure m;
-  const std::vector<double> act = activityAt(e, p.x);
+  const std::vector<double> act = activityOf(e, p.x.data());
   std::vector<double> size(act.size(), 0.0);
-  forEachA(e, [&](Index i, Index j, double a) { size[i] += std::fabs(a * p.x[j]); });
+  forEachMatrixEntry(e, [&](Index i, Index j, double a) { size[i] += std::fabs(a * p.x[j]); });
   const double scale = gradientScale(e, p.x);
-  forEachQ(e, [&](Index i, Index j, double q) {
+  forEachHessianEntry(e, [&](Index i, Index j, double q) {
     m.objective += (i == j ? 0.5 : 1.0) * q * p.x[i] * p.x[j];
   });
   // The violations of one bound pair and its share of the gap, for a value v known to about
@@ -310,7 +274,7 @@ std::optional<QpPoint> polishOnActiveSet(const EngineModel& e, const QpPoint& p,
   constexpr int kRounds = 25;
   std::vector<Side> col(static_cast<Index>(e.ncols));
   std::vector<Side> row(static_cast<Index>(e.nrows));
-  const std::vector<double> act = activityAt(e, p.x);
+  const std::vector<double> act = activityOf(e, p.x.data());
   for (Index j = 0; j < col.size(); ++j) col[j] = sideOf(p.x[j], p.d[j], e.colLb[j], e.colUb[j]);
   for (Index i = 0; i < row.size(); ++i) row[i] = sideOf(act[i], p.y[i], e.rowLb[i], e.rowUb[i]);
   QpPoint q = p;
@@ -319,7 +283,7 @@ std::optional<QpPoint> polishOnActiveSet(const EngineModel& e, const QpPoint& p,
     if (!system.solve(q)) return std::nullopt;
     completeReducedCosts(e, q);
     const double dualTol = optTol * gradientScale(e, q.x);
-    if (!correct(e, q, activityAt(e, q.x), feasTol, dualTol, col, row)) {
+    if (!correct(e, q, activityOf(e, q.x.data()), feasTol, dualTol, col, row)) {
       if (qpOptimal(measureQpPoint(e, q), feasTol, optTol)) return q;
       return std::nullopt;
     }

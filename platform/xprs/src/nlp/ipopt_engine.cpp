@@ -87,28 +87,25 @@ class QuadraticProblem : public Ipopt::TNLP {
   }
   bool eval_f(Index, const Number* x, bool, Number& value) override {
     value = 0.0;
-    forEachQ([&](std::size_t i, std::size_t j, double q) {
+    forEachHessianEntry(e_, [&](std::size_t i, std::size_t j, double q) {
       value += (i == j ? 0.5 : 1.0) * q * x[i] * x[j];
     });
     for (std::size_t j = 0; j < e_.obj.size(); ++j) value += e_.obj[j] * x[j];
     return std::isfinite(value);
   }
   bool eval_grad_f(Index, const Number* x, bool, Number* g) override {
-    std::copy(e_.obj.begin(), e_.obj.end(), g);
-    forEachQ([&](std::size_t i, std::size_t j, double q) {
-      g[i] += q * x[j];
-      if (i != j) g[j] += q * x[i];
-    });
+    const std::vector<double> gradient = gradientOf(e_, x);
+    std::copy(gradient.begin(), gradient.end(), g);
     return true;
   }
-  bool eval_g(Index, const Number* x, bool, Index m, Number* g) override {
-    std::fill(g, g + m, 0.0);
-    forEachA([&](std::size_t, std::size_t row, std::size_t j, double a) { g[row] += a * x[j]; });
+  bool eval_g(Index, const Number* x, bool, Index, Number* g) override {
+    const std::vector<double> activity = activityOf(e_, x);
+    std::copy(activity.begin(), activity.end(), g);
     return true;
   }
   bool eval_jac_g(Index, const Number*, bool, Index, Index, Index* rows, Index* cols,
                   Number* values) override {
-    forEachA([&](std::size_t k, std::size_t row, std::size_t j, double a) {
+    forEachMatrixEntry(e_, [&](std::size_t k, std::size_t row, std::size_t j, double a) {
       if (values) {
         values[k] = a;
       } else {
@@ -121,7 +118,7 @@ class QuadraticProblem : public Ipopt::TNLP {
   bool eval_h(Index, const Number*, bool, Number objFactor, Index, const Number*, bool, Index,
               Index* rows, Index* cols, Number* values) override {
     std::size_t k = 0;
-    forEachQ([&](std::size_t i, std::size_t j, double q) {
+    forEachHessianEntry(e_, [&](std::size_t i, std::size_t j, double q) {
       if (values) {
         values[k] = objFactor * q;
       } else {
@@ -134,27 +131,6 @@ class QuadraticProblem : public Ipopt::TNLP {
   }
 
  private:
-  // Each entry Q_ij (i >= j) of the lower triangle.
-  template <class Fn>
-  void forEachQ(Fn&& fn) const {
-    for (std::size_t j = 0; j + 1 < e_.qStart.size(); ++j) {
-      for (auto k = static_cast<std::size_t>(e_.qStart[j]);
-           k < static_cast<std::size_t>(e_.qStart[j + 1]); ++k) {
-        fn(static_cast<std::size_t>(e_.qIndex[k]), j, e_.qValue[k]);
-      }
-    }
-  }
-  // Each matrix entry with its place k in the column-wise arrays.
-  template <class Fn>
-  void forEachA(Fn&& fn) const {
-    for (std::size_t j = 0; j < static_cast<std::size_t>(e_.ncols); ++j) {
-      for (auto k = static_cast<std::size_t>(e_.start[j]);
-           k < static_cast<std::size_t>(e_.start[j + 1]); ++k) {
-        fn(k, static_cast<std::size_t>(e_.index[k]), j, e_.value[k]);
-      }
-    }
-  }
-
   const EngineModel& e_;
 };
 
