@@ -722,14 +722,18 @@ TEST_F(ExportsTest, RunsWithoutASolutionGiveNoObjectiveAndOnlyAProvedBound) {
       files.write("no.lp", "Minimize\n c: x\nSubject To\n a: x >= 5\n b: x <= 3\nEnd\n");
   const std::string unbounded =
       files.write("unb.lp", "Minimize\n c: - x\nSubject To\n a: x - y >= 1\nEnd\n");
-  // Binary, without an integer solution (even coefficients, an odd right-hand side), which
-  // neither the root relaxation nor the root's cuts reveal.
-  const std::string split = files.write(
-      "split.lp",
-      "Minimize\n c: x1 + x2 + x3 + x4 + x5 + x6 + x7 + x8 + x9 + x10 + x11 + x12\n"
-      "Subject To\n r: 22 x1 + 24 x2 + 26 x3 + 28 x4 + 30 x5 + 32 x6 + 34 x7 + 36 x8 + 38 x9\n"
-      " + 40 x10 + 42 x11 + 44 x12 = 151\n"
-      "Binary\n x1 x2 x3 x4 x5 x6 x7 x8 x9 x10 x11 x12\nEnd\n");
+  // 30 binaries without an integer solution (even coefficients, an odd right-hand side), which
+  // neither the root relaxation nor the root's cuts and strong branching reveal.
+  std::string objective, row, binaries;
+  for (int i = 1; i <= 30; ++i) {
+    const std::string x = " x" + std::to_string(i);
+    objective += (i > 1 ? " +" : "") + x;
+    row += (i > 1 ? " + " : " ") + std::to_string(20 + 2 * i) + x;
+    binaries += x;
+  }
+  const std::string split =
+      files.write("split.lp", "Minimize\n c:" + objective + "\nSubject To\n r:" + row +
+                                  " = 151\nBinary\n" + binaries + "\nEnd\n");
   // A semi-continuous limit beyond what the optimizer takes: the run fails.
   const std::string failing =
       files.write("sc.mps",

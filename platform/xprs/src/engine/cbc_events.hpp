@@ -26,6 +26,8 @@ class CbcEvents final : public CbcEventHandler {
   CbcEvents& operator=(const CbcEvents&) = delete;
   CbcEventHandler* clone() const override { return new CbcEvents(*this); }
   CbcAction event(CbcEvent e) override;
+  // Reports the events of main's search from now on: the search of a copy of the model.
+  void follow(const CbcModel* main) { main_ = main; }
 
   // Cbc raises more than one event per incumbent and may accept the same solution twice:
   // report each strict improvement of the best solution once, from the solution Cbc keeps.

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <coin/CbcHeuristic.hpp>
-#include <coin/CbcHeuristicFPump.hpp>
 #include <coin/CbcModel.hpp>
 #include <coin/CoinFinite.hpp>
+#include <coin/CoinTime.hpp>
 #include <coin/OsiClpSolverInterface.hpp>
 #include <optional>
 
 #include "controls.hpp"
 #include "engine/cbc_events.hpp"
+#include "engine/cbc_front_end.hpp"
 #include "engine/clp_events.hpp"
 #include "engine/coin_log.hpp"
 #include "engine/cut_generators.hpp"
@@ -29,11 +30,13 @@ double feasibilityTolerance(RunContext& ctx) {
   return std::max(1e-6, dblControl(ctx.problem().rec, XPRS_FEASTOL));
 }
 
-// The search stops at the wall-clock time left of the run. Cbc counts its limit from the start
-// of branchAndBound: set just before it, so that the root's time counts.
+// The search stops at the wall-clock time left of the run, counted from now: set just before
+// branchAndBound, so that the root's time counts. Cbc keeps the start its root solve took, in
+// processor time, unless it is set here.
 void limitSearchTime(RunContext& ctx, CbcModel& cbc) {
   if (const double t = timeLeft(ctx); t > 0) {
     cbc.setUseElapsedTime(true);
+    cbc.setDblParam(CbcModel::CbcStartSeconds, CoinGetTimeOfDay());
     cbc.setMaximumSeconds(t);
   }
 }
@@ -224,12 +227,10 @@ void setSearchStatus(RunContext& ctx, const CbcModel& cbc, RunRecord& run, const
   }
 }
 
-// The tree search; returns its best solution, or null. A search that stopped may have ended
-// relaxations halfway, which Cbc reads as infeasible nodes: it proves nothing then, and its bound
-// is the last one it reported before the stop.
-const double* searchTree(RunContext& ctx, CbcModel& cbc, RunRecord& run, const EngineModel& e) {
-  limitSearchTime(ctx, cbc);
-  cbc.branchAndBound();
+// The results of cbc's tree search; returns its best solution, or null. A search that stopped
+// may have ended relaxations halfway, which Cbc reads as infeasible nodes: it proves nothing
+// then, and its bound is the last one it reported before the stop.
+const double* readSearch(RunContext& ctx, CbcModel& cbc, RunRecord& run, const EngineModel& e) {
   // Cbc works with its own copy of the handler.
   auto* installed = dynamic_cast<CbcEvents*>(cbc.getEventHandler());
   if (installed) installed->reportIncumbent();
@@ -251,6 +252,13 @@ const double* searchTree(RunContext& ctx, CbcModel& cbc, RunRecord& run, const E
   }
   run.bestBound = e.sense * bound - e.rhs;
   return x;
+}
+
+// The tree search of cbc as set up here; returns its best solution, or null.
+const double* searchTree(RunContext& ctx, CbcModel& cbc, RunRecord& run, const EngineModel& e) {
+  limitSearchTime(ctx, cbc);
+  cbc.branchAndBound();
+  return readSearch(ctx, cbc, run, e);
 }
 
 // With a capped semi-continuous column, "infeasible" or a value at the cap proves nothing.
@@ -296,9 +304,10 @@ void keepMipSolution(RunContext& ctx, RunRecord& run, const ModelRecord& m, cons
   }
 }
 
-// Cuts and heuristics as CUTSTRATEGY and HEUREMPHASIS ask: 0 means none.
+// Cuts and heuristics of a search of a model with sets or semi-continuous columns, as
+// CUTSTRATEGY and HEUREMPHASIS ask: 0 means none. The feasibility pump takes no such objects.
 struct SearchAids {
-  explicit SearchAids(CbcModel& cbc) : rounding(cbc), pump(cbc) {
+  explicit SearchAids(CbcModel& cbc) : rounding(cbc) {
     cuts.probing.setMaxPass(3);
     cuts.probing.setMaxProbe(100);
     cuts.probing.setMaxLook(50);
@@ -308,28 +317,55 @@ struct SearchAids {
     if (intControl(rec, XPRS_CUTSTRATEGY) != 0) {
       cuts.addTo(cbc, /*withProbing=*/!shape.semiContinuous);
     }
-    if (intControl(rec, XPRS_HEUREMPHASIS) != 0) {
-      cbc.addHeuristic(&rounding);
-      if (!shape.special) cbc.addHeuristic(&pump);
-    }
+    if (intControl(rec, XPRS_HEUREMPHASIS) != 0) cbc.addHeuristic(&rounding);
   }
   CutGenerators cuts;
   CbcRounding rounding;
-  CbcHeuristicFPump pump;
 };
 
-// Cbc's front end searches the subtrees of a small model (fewer than 500 rows and columns) with
-// Clp's own depth-first branch and bound, from depth 10 once 500 nodes are done: a node there
-// costs a fraction of one of Cbc's (bell3a: 1.9 s instead of 7.5 s). That search branches on
-// simple integer columns only, and its nodes reach no node callback.
-constexpr int kFastSubtreeDepth = -12;
-
-bool fastSubtrees(const ProblemRecord& rec, const EngineModel& e, const MipShape& shape,
-                  const IndicatorForm& indicators) {
+// Cbc's front end searches the subtrees of a small model with Clp's own depth-first branch and
+// bound, where a node costs a fraction of one of Cbc's. That search branches on simple integer
+// columns only, and its nodes reach no node callback: with a node callback or indicator rows,
+// every node is Cbc's.
+void keepNodesInCbc(const ProblemRecord& rec, const IndicatorForm& indicators, CbcModel& cbc) {
   const bool nodeCallback =
       std::any_of(rec.callbacks.begin(), rec.callbacks.end(),
                   [](const CallbackRecord& c) { return c.kind == CallbackKind::OptNode; });
-  return e.nrows + e.ncols < 500 && !shape.special && indicators.rows() == 0 && !nodeCallback;
+  if (nodeCallback || indicators.rows() > 0) cbc.setFastNodeDepth(-1);
+}
+
+// The tree search of a model without sets or semi-continuous columns, run as Cbc's front end
+// runs it, with the run's limits, directives, start and events; returns its best solution, kept
+// in best, or null.
+const double* searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, RunRecord& run, const ModelRecord& m,
+                               const EngineModel& e, const IndicatorForm& indicators,
+                               const LoneColumns& lone, std::vector<double>& best) {
+  const ProblemRecord& rec = ctx.problem().rec;
+  FrontEndSettings settings;
+  settings.cuts = intControl(rec, XPRS_CUTSTRATEGY) != 0;
+  settings.heuristics = intControl(rec, XPRS_HEUREMPHASIS) != 0;
+  settings.log = intControl(rec, XPRS_OUTPUTLOG) != 0;
+  bool searched = false;
+  runCbcFrontEnd(
+      cbc, settings,
+      [&](CbcModel& search) {
+        if (auto* events = dynamic_cast<CbcEvents*>(search.getEventHandler())) {
+          events->follow(&search);
+        }
+        // The front end drops the message numbers its search prints; the run's log keeps them.
+        search.messageHandler()->setPrefix(true);
+        setSearchLimits(ctx, search, e);
+        applyDirectives(search, m, rec.warmStart.dirs);
+        keepNodesInCbc(rec, indicators, search);
+        offerMipStart(ctx, search, m, e, indicators, lone);
+        limitSearchTime(ctx, search);
+      },
+      [&](CbcModel& search) {
+        searched = true;
+        if (const double* x = readSearch(ctx, search, run, e)) best.assign(x, x + e.ncols);
+      });
+  if (!searched) fail("Cbc's front end ended without searching the tree");
+  return best.empty() ? nullptr : best.data();
 }
 
 // The engine form of a MIP, checked for what makes it infeasible without a search (then
@@ -437,14 +473,16 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
   cbc.passInMessageHandler(&log);
   cbc.solver()->passInMessageHandler(&quiet);
   cbc.setLogLevel(intControl(rec, XPRS_OUTPUTLOG) == 0 ? 0 : 1);
-  addBranchingObjects(cbc, m, e, lotLimit);
-  applyDirectives(cbc, m, rec.warmStart.dirs);
   SearchAids aids(cbc);
-  aids.addTo(cbc, rec, shape);
-  if (fastSubtrees(rec, e, shape, indicators)) cbc.setFastNodeDepth(kFastSubtreeDepth);
-  setSearchLimits(ctx, cbc, e);
+  if (shape.special) {
+    addBranchingObjects(cbc, m, e, lotLimit);
+    applyDirectives(cbc, m, rec.warmStart.dirs);
+    aids.addTo(cbc, rec, shape);
+    setSearchLimits(ctx, cbc, e);
+  }
   CbcEvents events(&ctx, &m, &cbc);
   cbc.passInEventHandler(&events);
+  std::vector<double> best;
   const double* x = nullptr;
   if (lone.unbounded >= 0) {
     // The objective improves without limit along a column no constraint holds: the model is
@@ -463,8 +501,8 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
       stopAfterRelaxation(cbc, run);
       return;
     }
-    if (!shape.special) offerMipStart(ctx, cbc, m, e, indicators, lone);
-    x = searchTree(ctx, cbc, run, e);
+    x = shape.special ? searchTree(ctx, cbc, run, e)
+                      : searchAsFrontEnd(ctx, cbc, run, m, e, indicators, lone, best);
   } else if (run.solStatus == XPRS_SOLSTATUS_UNBOUNDED &&
              (shape.special || indicators.rows() > 0) && decideInBoxes(ctx, run, flags, m)) {
     return;

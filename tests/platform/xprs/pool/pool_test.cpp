@@ -22,6 +22,9 @@ TEST_F(PoolTest, CollectsEveryImprovingIncumbentOfAnAttachedProblem) {
   const auto model = xprs_test::readSample("p0033");
   xprs_test::load(prob_, model);
   ASSERT_EQ(XPRS_msp_probattach(pool_, prob_), 0);
+  // Without heuristics and cuts the search improves its incumbent more than once.
+  ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_HEUREMPHASIS, 0), 0);
+  ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_CUTSTRATEGY, 0), 0);
   ASSERT_EQ(XPRSoptimize(prob_, "", nullptr, nullptr), 0);
   int incumbents = 0;
   ASSERT_EQ(XPRSgetintattrib(prob_, XPRS_MIPSOLS, &incumbents), 0);
