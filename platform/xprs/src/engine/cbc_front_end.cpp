@@ -4,6 +4,7 @@
 #include <coin/CbcSolver.hpp>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "validate.hpp"
@@ -50,9 +51,12 @@ void runCbcFrontEnd(CbcModel& cbc, const FrontEndSettings& settings,
                     const std::function<void(CbcModel&)>& afterSearch) {
   if (activeHooks != nullptr) fail("a MIP search cannot start inside another one");
   const std::lock_guard lock(frontEndLock());
-  // Preprocessing would hand the search other columns than the user's, and the callbacks,
-  // directives and start are the user's: the search runs on the model as loaded.
-  std::vector<const char*> args{"qel", "-preprocess", "off", "-log", settings.log ? "1" : "0"};
+  std::vector<const char*> args{"qel", "-log", settings.log ? "1" : "0"};
+  if (!settings.preprocess) args.insert(args.end(), {"-preprocess", "off"});
+  const std::string seconds = std::to_string(settings.timeLimit);
+  if (settings.timeLimit > 0) {
+    args.insert(args.end(), {"-timeMode", "elapsed", "-seconds", seconds.c_str()});
+  }
   if (!settings.cuts) args.insert(args.end(), {"-cuts", "off"});
   if (!settings.heuristics) args.insert(args.end(), {"-heuristics", "off"});
   args.insert(args.end(), {"-solve", "-quit"});

@@ -13,15 +13,22 @@ namespace xprs::standin {
 struct FrontEndSettings {
   bool cuts = true;
   bool heuristics = true;
+  // Cbc's preprocessing: its search then runs on a model of other columns and rows, and only
+  // the copy's final solution is in the model's own columns.
+  bool preprocess = false;
   bool log = false;
+  // Wall-clock seconds left for preprocessing, 0 for no limit.
+  double timeLimit = 0;
 };
 
 // Runs the front end's branch and cut on a copy of cbc, whose root relaxation should be solved.
 // beforeSearch gets that copy just before its tree search starts, to set the run's limits,
 // handlers and start; afterSearch gets it when the search has ended, to read its results: the
-// copy is gone when this returns. The front end keeps state of its own across a run, so runs
-// take turns in the process; one started from a callback of another is refused (ApiError).
-// What the two functions raise is raised here, after the front end has ended.
+// copy is gone when this returns. After a search, cbc holds its status and best solution; when
+// neither function was called, the front end ended before a search. The front end keeps state of
+// its own across a run, so runs take turns in the process; one started from a callback of another
+// is refused (ApiError). What the two functions raise is raised here, after the front end has
+// ended.
 void runCbcFrontEnd(CbcModel& cbc, const FrontEndSettings& settings,
                     const std::function<void(CbcModel&)>& beforeSearch,
                     const std::function<void(CbcModel&)>& afterSearch);

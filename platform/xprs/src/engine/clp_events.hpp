@@ -23,7 +23,7 @@ class ClpEvents final : public ClpEventHandler {
       last_ = -1.0;
       return -1;
     }
-    if (e != endOfIteration) return -1;
+    if (e != endOfIteration || ctx_->solvesFinish()) return -1;
     if (ctx_->poll()) return 0;
     const double now = ctx_->elapsed();
     if (last_ >= 0) longest_ = std::max(longest_, now - last_);

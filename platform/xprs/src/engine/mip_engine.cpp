@@ -334,18 +334,91 @@ void keepNodesInCbc(const ProblemRecord& rec, const IndicatorForm& indicators, C
   if (nodeCallback || indicators.rows() > 0) cbc.setFastNodeDepth(-1);
 }
 
+// True when x, the solution of a preprocessed search mapped back to the model's columns, is a
+// point of the model, or when there is none.
+bool mappedBack(RunContext& ctx, const ModelRecord& m, const EngineModel& e,
+                const IndicatorForm& indicators, const double* x) {
+  if (x == nullptr) return true;
+  MipSolRecord found;
+  found.values.assign(x, x + e.ncols);
+  std::vector<double> point;
+  return usableMipStart(m, e, indicators, found, dblControl(ctx.problem().rec, XPRS_FEASTOL) * 10,
+                        &point);
+}
+
+// Why Cbc's preprocessing cannot run on this model, or empty when it can: its search runs on a
+// model of other columns and rows, whose incumbents, nodes, start, directives and cutoff are not
+// the user's.
+std::string preprocessingExcluded(RunContext& ctx, const ProblemRecord& rec) {
+  for (const CallbackRecord& c : rec.callbacks) {
+    if (c.kind == CallbackKind::IntSol) return "an integer-solution callback";
+    if (c.kind == CallbackKind::OptNode) return "a node callback";
+  }
+  if (Library::instance().poolOf(ctx.problem().handle) != nullptr) return "a solution pool";
+  if (!ctx.problem().pendingMipSols.empty()) return "a MIP start";
+  if (!rec.warmStart.dirs.empty()) return "branching directives";
+  if (rec.dblControls.count(XPRS_MIPABSCUTOFF)) return "a cutoff";
+  return {};
+}
+
+// Preprocessing solves the relaxation again, and its relaxations run to their end (the run's
+// stop takes effect between them): it runs where the root's relaxation takes at most this share
+// of the time left.
+constexpr double kPreprocessedRootShare = 0.02;
+
 // The tree search of a model without sets or semi-continuous columns, run as Cbc's front end
 // runs it, with the run's limits, directives, start and events; returns its best solution, kept
-// in best, or null.
+// in best, or null. With PRESOLVE on, a copy of the model is preprocessed first where the
+// model and the time left allow; should preprocessing end the front end before its search, or
+// map its solution back off the model, the model is searched without it.
 const double* searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, RunRecord& run, const ModelRecord& m,
                                const EngineModel& e, const IndicatorForm& indicators,
-                               const LoneColumns& lone, std::vector<double>& best) {
+                               const LoneColumns& lone, double rootSeconds,
+                               std::vector<double>& best) {
   const ProblemRecord& rec = ctx.problem().rec;
   FrontEndSettings settings;
   settings.cuts = intControl(rec, XPRS_CUTSTRATEGY) != 0;
   settings.heuristics = intControl(rec, XPRS_HEUREMPHASIS) != 0;
   settings.log = intControl(rec, XPRS_OUTPUTLOG) != 0;
+  settings.timeLimit = std::max(0.0, timeLeft(ctx));
   bool searched = false;
+  if (intControl(rec, XPRS_PRESOLVE) != 0) {
+    const double left = timeLeft(ctx);
+    if (const std::string excluded = preprocessingExcluded(ctx, rec); !excluded.empty()) {
+      ctx.message("Cbc's preprocessing is off: its search cannot carry " + excluded, XPRS_MSG_INFO);
+    } else if (left > 0 && rootSeconds > kPreprocessedRootShare * left) {
+      ctx.message("Cbc's preprocessing is off: the relaxation takes too long for the time left",
+                  XPRS_MSG_INFO);
+    } else {
+      CbcModel preprocessed(cbc);
+      settings.preprocess = true;
+      ctx.letSolvesFinish(true);
+      runCbcFrontEnd(
+          preprocessed, settings,
+          [&](CbcModel& search) {
+            search.messageHandler()->setPrefix(true);
+            setSearchLimits(ctx, search, e);
+            limitSearchTime(ctx, search);
+          },
+          [&](CbcModel&) { searched = true; });
+      ctx.letSolvesFinish(false);
+      if (searched && !mappedBack(ctx, m, e, indicators, preprocessed.bestSolution())) {
+        ctx.message("Cbc's preprocessing mapped its solution back to a point off the model",
+                    XPRS_MSG_WARNING);
+        searched = false;
+      }
+      if (searched) {
+        // Only the final solution is in the model's columns: it is the one incumbent reported.
+        if (auto* events = dynamic_cast<CbcEvents*>(preprocessed.getEventHandler())) {
+          events->follow(&preprocessed);
+        }
+        if (const double* x = readSearch(ctx, preprocessed, run, e)) best.assign(x, x + e.ncols);
+        return best.empty() ? nullptr : best.data();
+      }
+      ctx.message("The model is searched again without Cbc's preprocessing", XPRS_MSG_INFO);
+      settings.preprocess = false;
+    }
+  }
   runCbcFrontEnd(
       cbc, settings,
       [&](CbcModel& search) {
@@ -496,13 +569,14 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
       return;
     }
     markUnbounded(run);
-  } else if (solveRoot(ctx, cbc, run, e)) {
+  } else if (const double rootStart = ctx.elapsed(); solveRoot(ctx, cbc, run, e)) {
     if (flags.find('l') != std::string::npos) {
       stopAfterRelaxation(cbc, run);
       return;
     }
     x = shape.special ? searchTree(ctx, cbc, run, e)
-                      : searchAsFrontEnd(ctx, cbc, run, m, e, indicators, lone, best);
+                      : searchAsFrontEnd(ctx, cbc, run, m, e, indicators, lone,
+                                         ctx.elapsed() - rootStart, best);
   } else if (run.solStatus == XPRS_SOLSTATUS_UNBOUNDED &&
              (shape.special || indicators.rows() > 0) && decideInBoxes(ctx, run, flags, m)) {
     return;

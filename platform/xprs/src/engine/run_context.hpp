@@ -49,6 +49,11 @@ class RunContext {
   void reportObjectiveOf(const ModelRecord& model) { reported_ = &model; }
   [[nodiscard]] int stopReason() const;
   [[nodiscard]] int incumbents() const { return incumbents_; }
+  // While set, Clp's solves run to their end whatever the run's stop, which then takes effect
+  // between them: a preprocessed search reads a relaxation stopped halfway as proof, and loses
+  // its incumbent.
+  void letSolvesFinish(bool on) { solvesFinish_ = on; }
+  [[nodiscard]] bool solvesFinish() const { return solvesFinish_; }
 
  private:
   template <class Fn, class... Args>
@@ -67,6 +72,7 @@ class RunContext {
   double timeLimit_ = -1.0;  // seconds, -1 without a limit
   int incumbents_ = 0;
   const ModelRecord* reported_ = nullptr;
+  bool solvesFinish_ = false;
 };
 
 // Seconds left of the run's time limit (at least a millisecond), or -1 without a limit. A run
