@@ -50,7 +50,10 @@ void setSearchLimits(RunContext& ctx, CbcModel& cbc, const EngineModel& e) {
   if (const int n = intControl(rec, XPRS_MAXMIPSOL); n > 0) cbc.setMaximumSolutions(n);
   cbc.setAllowableFractionGap(std::max(0.0, dblControl(rec, XPRS_MIPRELSTOP)));
   cbc.setAllowableGap(std::max(0.0, dblControl(rec, XPRS_MIPABSSTOP)));
-  cbc.setIntegerTolerance(std::max(1e-9, dblControl(rec, XPRS_MIPTOL)));
+  // Cbc's own tolerance (1e-6) where MIPTOL allows more: its heuristics and preprocessing are
+  // tuned to it (bell5, preprocessed, took 30 s at 5e-6 against 1.7 s at 1e-6).
+  cbc.setIntegerTolerance(
+      std::min(cbc.getIntegerTolerance(), std::max(1e-9, dblControl(rec, XPRS_MIPTOL))));
   cbc.setCutoffIncrement(std::max(0.0, -dblControl(rec, XPRS_MIPADDCUTOFF)));
   if (rec.dblControls.count(XPRS_MIPABSCUTOFF)) {
     // Cbc works in the minimisation sense.

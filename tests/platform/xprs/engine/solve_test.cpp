@@ -1090,18 +1090,31 @@ TEST_F(SolveTest, StartsAndCutoffsWorkInTheProblemsSense) {
   }
 }
 
-TEST_F(SolveTest, CutStrategyAndHeuristicEmphasisZeroSwitchThemOff) {
+// Preprocessing runs only where the search's incumbents need not reach the host in the model's
+// own columns.
+TEST_F(SolveTest, CutStrategyHeuristicEmphasisAndPresolveZeroSwitchThemOff) {
   xprs_test::load(prob_, xprs_test::readSample("p0033"));
   std::vector<std::string> lines;
   ASSERT_EQ(xprs_test::collectMessages(prob_, &lines), 0);
   struct Case {
     int cuts;
     int heuristics;
+    int presolve;
+    bool incumbentCallback;
   };
-  for (const Case c : {Case{-1, -1}, Case{0, -1}, Case{-1, 0}, Case{0, 0}}) {
-    SCOPED_TRACE(std::to_string(c.cuts) + " " + std::to_string(c.heuristics));
+  for (const Case c : {Case{-1, -1, 1, false}, Case{0, -1, 1, false}, Case{-1, 0, 1, false},
+                       Case{0, 0, 0, false}, Case{-1, -1, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << c.cuts << " " << c.heuristics << " " << c.presolve << " "
+                                    << c.incumbentCallback);
     ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_CUTSTRATEGY, c.cuts), 0);
     ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_HEUREMPHASIS, c.heuristics), 0);
+    ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_PRESOLVE, c.presolve), 0);
+    int incumbents = 0;
+    if (c.incumbentCallback) {
+      ASSERT_EQ(XPRSaddcbintsol(
+                    prob_, [](XPRSprob, void* n) { ++*static_cast<int*>(n); }, &incumbents, 0),
+                0);
+    }
     lines.clear();
     EXPECT_NEAR(optimize().obj, 3089.0, 1e-6);
     auto logged = [&](const char* what) {
@@ -1110,6 +1123,11 @@ TEST_F(SolveTest, CutStrategyAndHeuristicEmphasisZeroSwitchThemOff) {
     };
     EXPECT_EQ(logged("Cut generator"), c.cuts != 0);
     EXPECT_EQ(logged("Feasibility pump"), c.heuristics != 0);
+    EXPECT_EQ(logged("processed model has"), c.presolve != 0 && !c.incumbentCallback);
+    EXPECT_EQ(logged("Cbc's preprocessing is off: its search cannot carry an integer-solution "
+                     "callback"),
+              c.incumbentCallback);
+    EXPECT_EQ(incumbents > 0, c.incumbentCallback);
   }
 }
 
