@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <coin/ClpSolve.hpp>
+#include <coin/CoinFinite.hpp>
 #include <functional>
 #include <optional>
 #include <string>
@@ -88,6 +89,20 @@ std::unique_ptr<ClpSimplex> holding(const FreshModel& fresh, const EngineModel& 
   std::copy(p.d.begin(), p.d.end(), clp->dualColumnSolution());
   clp->setProblemStatus(status);
   return clp;
+}
+
+// True when x lies beyond 1e8 on a column side without a bound: a point of the interior point
+// along a ray of an unbounded model, where the rounding of the objective's terms (1e15 at
+// 1e14) hides its slope and its duality gap. It is no optimum, and the linear programs decide.
+bool alongRay(const EngineModel& e, const std::vector<double>& x) {
+  constexpr double kRay = 1e8;
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    if ((e.colLb[j] <= -COIN_DBL_MAX && x[j] < -kRay) ||
+        (e.colUb[j] >= COIN_DBL_MAX && x[j] > kRay)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -188,6 +203,10 @@ LpOutcome solveQuadratic(RunContext& ctx, const EngineModel& e, const ClpSetup& 
     }
     if (iterationLimit && point) out.solved = holding(fresh, e, interior, 3);
     if (!point || !multipliers) return false;
+    if (alongRay(e, interior.x)) {
+      why = "its iterates ran out along a ray";
+      return false;
+    }
     const auto stop = [&] { return pollStop(ctx) != XPRS_STOP_NONE; };
     if (std::optional<QpPoint> polished =
             polishOnActiveSet(e, interior, settings.feasTol, optTol, stop)) {

@@ -537,6 +537,35 @@ TEST_F(SolveTest, InfeasibleAndUnboundedModelsReportTheirStatus) {
   EXPECT_EQ(intAttrib(XPRS_MIPSTATUS), XPRS_MIP_INFEAS);
 }
 
+// A convex QP without rows whose Hessian is singular on free columns, with the linear part
+// falling along its null space: the interior point ran out to 1e14 there, where the rounding of
+// the objective's terms hid the slope, and the point was called optimal.
+TEST_F(SolveTest, ConvexQpUnboundedAlongTheHessiansNullSpaceIsUnbounded) {
+  quiet();
+  const double lb[] = {XPRS_MINUSINFINITY,
+                       XPRS_MINUSINFINITY,
+                       XPRS_MINUSINFINITY,
+                       XPRS_MINUSINFINITY,
+                       XPRS_MINUSINFINITY,
+                       0,
+                       0};
+  const double ub[] = {XPRS_PLUSINFINITY,
+                       XPRS_PLUSINFINITY,
+                       XPRS_PLUSINFINITY,
+                       XPRS_PLUSINFINITY,
+                       XPRS_PLUSINFINITY,
+                       3,
+                       3};
+  const double cost[] = {0.5, 0.5, 0, 0, 2, 4, -3};
+  ASSERT_EQ(XPRSaddcols64(prob_, 7, 0, cost, nullptr, nullptr, nullptr, lb, ub), 0);
+  const int qi[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 3, 3, 4};
+  const int qj[] = {0, 1, 2, 3, 4, 1, 2, 3, 4, 2, 3, 4, 3, 4, 4};
+  const double q[] = {68, -47, -47, -48, 32, 36.25, 36.25, 36, -24, 36.25, 36, -24, 36, -24, 16};
+  ASSERT_EQ(XPRSchgmqobj64(prob_, 15, qi, qj, q), 0);
+  const Outcome o = optimize();
+  EXPECT_EQ(o.sol, XPRS_SOLSTATUS_UNBOUNDED);
+}
+
 // min y, y free, with x integer in [0, 5] and 2 x = rhs: the relaxation is unbounded, so the
 // model is unbounded when x has an integer value (rhs 2) and infeasible when not (rhs 1).
 TEST_F(SolveTest, UnboundedRelaxationIsUnboundedOnlyWithAnIntegerPoint) {
