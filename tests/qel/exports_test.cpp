@@ -575,13 +575,14 @@ vopRec coveringModel(int cols, int rows) {
   return m;
 }
 
-// An equality knapsack of 40 binaries with even coefficients and an odd right-hand side: no
-// point, which only a search of about 2^40 nodes finds out.
-vopRec knapsackModel() {
+// An equality knapsack of binaries with even coefficients and an odd right-hand side: no point,
+// which only a search of about 2^40 nodes finds out. With 500 columns the model is large enough
+// for a search on several threads.
+vopRec knapsackModel(int columns = 40) {
   vopRec m;
   m.rows = {{.lower = 601, .upper = 601}};
   m.objectives = {{.name = "cost"}};
-  for (int j = 0; j < 40; ++j) {
+  for (int j = 0; j < columns; ++j) {
     m.columns.push_back({.type = vopRec::ColumnType::kInteger, .upper = 1});
     m.rows[0].terms.push_back({j, 2.0 * (j + 11)});
     m.objectives[0].terms.push_back({j, 2.0 * (j + 11)});
@@ -637,7 +638,7 @@ TEST_F(ExportsTest, CtrlCEndsEveryEnginePathAsAUserInterrupt) {
       {"quadratic", qp, {}, "iter"},
       {"root relaxation", relaxation, {}, nullptr},
       {"tree search", knapsackModel(), {}, "Cbc0010I"},
-      {"threaded tree search", knapsackModel(), {{"mipThreads", "4"}}, "Cbc0010I"},
+      {"threaded tree search", knapsackModel(500), {{"mipThreads", "4"}}, "Cbc0010I"},
       {"NLP", nlp, {}, "iter"},
       {"MINLP", minlp, {}, "Cbc0010I"},
   };

@@ -326,15 +326,29 @@ struct SearchAids {
   CbcRounding rounding;
 };
 
-// Cbc's front end searches the subtrees of a small model with Clp's own depth-first branch and
-// bound, where a node costs a fraction of one of Cbc's. That search branches on simple integer
-// columns only, and its nodes reach no node callback: with a node callback or indicator rows,
-// every node is Cbc's.
-void keepNodesInCbc(const ProblemRecord& rec, const IndicatorForm& indicators, CbcModel& cbc) {
+// Cbc searches the subtrees of a small model (fewer than 500 rows and columns) with Clp's own
+// depth-first branch and bound, where a node costs a fraction of one of Cbc's. That search
+// branches on simple integer columns only, its nodes reach no node callback, and Cbc's threads
+// do not run it: with a node callback or indicator rows every node is Cbc's, and otherwise a
+// small model is searched on one thread (bell5: 1.7 s on one thread, 4.8 s on four).
+constexpr int kSmallModel = 500;
+
+void placeNodes(RunContext& ctx, const IndicatorForm& indicators, const EngineModel& e,
+                CbcModel& search) {
+  const ProblemRecord& rec = ctx.problem().rec;
   const bool nodeCallback =
       std::any_of(rec.callbacks.begin(), rec.callbacks.end(),
                   [](const CallbackRecord& c) { return c.kind == CallbackKind::OptNode; });
-  if (nodeCallback || indicators.rows() > 0) cbc.setFastNodeDepth(-1);
+  if (nodeCallback || indicators.rows() > 0) {
+    search.setFastNodeDepth(-1);
+  } else if (e.nrows + e.ncols < kSmallModel && search.getNumberThreads() > 1) {
+    search.setNumberThreads(0);
+    search.setThreadMode(0);
+    ctx.message(
+        "The search runs on one thread: on a model this small, Clp's depth-first subtrees, "
+        "which Cbc's threads do not run, do most of its work",
+        XPRS_MSG_INFO);
+  }
 }
 
 // True when x, the solution of a preprocessed search mapped back to the model's columns, is a
@@ -401,6 +415,7 @@ const double* searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, RunRecord& run, c
           [&](CbcModel& search) {
             search.messageHandler()->setPrefix(true);
             setSearchLimits(ctx, search, e);
+            placeNodes(ctx, indicators, e, search);
             limitSearchTime(ctx, search);
           },
           [&](CbcModel&) { searched = true; });
@@ -432,7 +447,7 @@ const double* searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, RunRecord& run, c
         search.messageHandler()->setPrefix(true);
         setSearchLimits(ctx, search, e);
         applyDirectives(search, m, rec.warmStart.dirs);
-        keepNodesInCbc(rec, indicators, search);
+        placeNodes(ctx, indicators, e, search);
         offerMipStart(ctx, search, m, e, indicators, lone);
         limitSearchTime(ctx, search);
       },

@@ -983,9 +983,12 @@ TEST_F(SolveTest, MipStartsOfAnOverwrittenModelOrWithInfiniteValuesAreNotUsed) {
   EXPECT_THAT(lines, testing::Contains("MIP start accepted"));
 }
 
+// A model as small as p0033 is searched on one thread: Cbc's threads do not run Clp's
+// depth-first subtrees, which do most of the work there.
 TEST_F(SolveTest, ThreadedTreeSearchReachesTheSameOptimum) {
-  quiet();
   xprs_test::load(prob_, xprs_test::readSample("p0033"));
+  std::vector<std::string> lines;
+  ASSERT_EQ(xprs_test::collectMessages(prob_, &lines), 0);
   ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_THREADS, 2), 0);
   int incumbents = 0;
   ASSERT_EQ(XPRSaddcbintsol(
@@ -995,6 +998,7 @@ TEST_F(SolveTest, ThreadedTreeSearchReachesTheSameOptimum) {
   EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
   EXPECT_NEAR(o.obj, 3089.0, 1e-6);
   EXPECT_GT(incumbents, 0);
+  EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("The search runs on one thread")));
 }
 
 // Cbc's opportunistic threads search in an order left to chance, and so in a time left to
@@ -1032,6 +1036,10 @@ TEST_F(SolveTest, ThreadedTreeSearchRunsTheSameSearchEveryRun) {
   ASSERT_EQ(XPRSchgcoltype(prob_, n, cols.data(), binary.data()), 0);
   ASSERT_EQ(XPRSchgobjsense(prob_, XPRS_OBJ_MAXIMIZE), 0);
   ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_MIPTHREADS, 4), 0);
+  // A node callback keeps every node in Cbc's threads, small as the model is.
+  ASSERT_EQ(XPRSaddcboptnode(
+                prob_, [](XPRSprob, void*, int*) {}, nullptr, 0),
+            0);
   std::vector<int> nodes;
   for (int run = 0; run < 3; ++run) {
     const Outcome o = optimize();
