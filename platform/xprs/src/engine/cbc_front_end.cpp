@@ -46,6 +46,8 @@ int frontEndCallBack(CbcModel* model, int whereFrom) {
 
 }  // namespace
 
+bool cbcFrontEndBusy() { return activeHooks != nullptr; }
+
 void runCbcFrontEnd(CbcModel& cbc, const FrontEndSettings& settings,
                     const std::function<void(CbcModel&)>& beforeSearch,
                     const std::function<void(CbcModel&)>& afterSearch) {

@@ -29,6 +29,10 @@ struct FrontEndSettings {
 // its own across a run, so runs take turns in the process; one started from a callback of another
 // is refused (ApiError). What the two functions raise is raised here, after the front end has
 // ended.
+// True while this thread runs the front end: a search started from one of its callbacks must
+// set Cbc up itself.
+[[nodiscard]] bool cbcFrontEndBusy();
+
 void runCbcFrontEnd(CbcModel& cbc, const FrontEndSettings& settings,
                     const std::function<void(CbcModel&)>& beforeSearch,
                     const std::function<void(CbcModel&)>& afterSearch);

@@ -307,8 +307,9 @@ void keepMipSolution(RunContext& ctx, RunRecord& run, const ModelRecord& m, cons
   }
 }
 
-// Cuts and heuristics of a search of a model with sets or semi-continuous columns, as
-// CUTSTRATEGY and HEUREMPHASIS ask: 0 means none. The feasibility pump takes no such objects.
+// Cuts and heuristics of a search the front end does not set up (see solveMip), as CUTSTRATEGY
+// and HEUREMPHASIS ask: 0 means none. The feasibility pump takes no set or lot-size objects and
+// is left out.
 struct SearchAids {
   explicit SearchAids(CbcModel& cbc) : rounding(cbc) {
     cuts.probing.setMaxPass(3);
@@ -564,8 +565,11 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
   cbc.passInMessageHandler(&log);
   cbc.solver()->passInMessageHandler(&quiet);
   cbc.setLogLevel(intControl(rec, XPRS_OUTPUTLOG) == 0 ? 0 : 1);
+  // The front end runs one search at a time on a thread: a search started from a callback of
+  // another, like one with sets or semi-continuous columns, has Cbc set up here.
+  const bool frontEnd = !shape.special && !cbcFrontEndBusy();
   SearchAids aids(cbc);
-  if (shape.special) {
+  if (!frontEnd) {
     addBranchingObjects(cbc, m, e, lotLimit);
     applyDirectives(cbc, m, rec.warmStart.dirs);
     aids.addTo(cbc, rec, shape);
@@ -592,9 +596,10 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
       stopAfterRelaxation(cbc, run);
       return;
     }
-    x = shape.special ? searchTree(ctx, cbc, run, e)
-                      : searchAsFrontEnd(ctx, cbc, run, m, e, indicators, lone,
-                                         ctx.elapsed() - rootStart, best);
+    if (!frontEnd && !shape.special) offerMipStart(ctx, cbc, m, e, indicators, lone);
+    x = frontEnd ? searchAsFrontEnd(ctx, cbc, run, m, e, indicators, lone,
+                                    ctx.elapsed() - rootStart, best)
+                 : searchTree(ctx, cbc, run, e);
   } else if (run.solStatus == XPRS_SOLSTATUS_UNBOUNDED &&
              (shape.special || indicators.rows() > 0) && decideInBoxes(ctx, run, flags, m)) {
     return;

@@ -686,6 +686,35 @@ TEST_F(SolveTest, P0033ReachesItsOptimumAndReportsEachIncumbentOnce) {
   EXPECT_EQ(lastError(), "XPRSgetbasis: no basis is available");
 }
 
+// A MIP solved from a callback of another MIP's search runs while the first is searched.
+TEST_F(SolveTest, MipSolvedFromAnIncumbentCallbackOfAnotherSearchReachesItsOptimum) {
+  quiet();
+  xprs_test::load(prob_, xprs_test::readSample("p0033"));
+  struct Inner {
+    XPRSprob prob = nullptr;
+    std::vector<double> objectives;
+  } inner;
+  ASSERT_EQ(XPRScreateprob(&inner.prob), 0);
+  ASSERT_EQ(XPRSsetintcontrol(inner.prob, XPRS_OUTPUTLOG, 0), 0);
+  xprs_test::load(inner.prob, xprs_test::readSample("p0033"));
+  ASSERT_EQ(XPRSaddcbintsol(
+                prob_,
+                [](XPRSprob, void* data) {
+                  auto* in = static_cast<Inner*>(data);
+                  double obj = 0;
+                  if (XPRSoptimize(in->prob, "", nullptr, nullptr) == 0 &&
+                      XPRSgetdblattrib(in->prob, XPRS_OBJVAL, &obj) == 0) {
+                    in->objectives.push_back(obj);
+                  }
+                },
+                &inner, 0),
+            0);
+  EXPECT_NEAR(optimize().obj, 3089.0, 1e-6);
+  ASSERT_FALSE(inner.objectives.empty());
+  EXPECT_THAT(inner.objectives, testing::Each(testing::DoubleNear(3089.0, 1e-6)));
+  EXPECT_EQ(XPRSdestroyprob(inner.prob), 0);
+}
+
 TEST_F(SolveTest, InterruptFromAnIncumbentCallbackStopsTheSearch) {
   quiet();
   xprs_test::load(prob_, xprs_test::readSample("p0033"));
