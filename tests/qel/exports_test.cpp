@@ -735,6 +735,11 @@ TEST_F(ExportsTest, RunsWithoutASolutionGiveNoObjectiveAndOnlyAProvedBound) {
   const std::string split =
       files.write("split.lp", "Minimize\n c:" + objective + "\nSubject To\n r:" + row +
                                   " = 151\nBinary\n" + binaries + "\nEnd\n");
+  // Two binaries with 2 x + 2 y = 3: Cbc's preprocessing, and then its front end at the root,
+  // end before a search, which then runs as the library sets Cbc up.
+  const std::string parity = files.write("parity.lp",
+                                         "Minimize\n c: x + y\nSubject To\n r: 2 x + 2 y = 3\n"
+                                         "Binary\n x y\nEnd\n");
   // A semi-continuous limit beyond what the optimizer takes: the run fails.
   const std::string failing =
       files.write("sc.mps",
@@ -751,6 +756,7 @@ TEST_F(ExportsTest, RunsWithoutASolutionGiveNoObjectiveAndOnlyAProvedBound) {
       {infeasible, {}, "infeasible", 1, false},
       {unbounded, {}, "unbounded", 1, false},
       {split, {}, "infeasible", 1, false},
+      {parity, {}, "infeasible", 1, false},
       {split, vopRec::Option{"maxNode", "0"}, "node_limit", 1, true},
       {production, vopRec::Option{"lpIterLimit", "1"}, "iteration_limit", 1, false},
       {failing, {}, "solver_error", 2, false},

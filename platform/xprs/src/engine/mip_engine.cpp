@@ -385,14 +385,16 @@ std::string preprocessingExcluded(RunContext& ctx, const ProblemRecord& rec) {
 constexpr double kPreprocessedRootShare = 0.02;
 
 // The tree search of a model without sets or semi-continuous columns, run as Cbc's front end
-// runs it, with the run's limits, directives, start and events; returns its best solution, kept
-// in best, or null. With PRESOLVE on, a copy of the model is preprocessed first where the
-// model and the time left allow; should preprocessing end the front end before its search, or
-// map its solution back off the model, the model is searched without it.
-const double* searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, RunRecord& run, const ModelRecord& m,
-                               const EngineModel& e, const IndicatorForm& indicators,
-                               const LoneColumns& lone, double rootSeconds,
-                               std::vector<double>& best) {
+// runs it on a copy of cbc, with the run's limits, directives, start and events; returns its best
+// solution, kept in best, or null, and nothing when the front end ended before its search. With
+// PRESOLVE on, a copy of the model is preprocessed first where the model and the time left allow;
+// should preprocessing end the front end before its search, or map its solution back off the model,
+// the model is searched without it.
+std::optional<const double*> searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, RunRecord& run,
+                                              const ModelRecord& m, const EngineModel& e,
+                                              const IndicatorForm& indicators,
+                                              const LoneColumns& lone, double rootSeconds,
+                                              std::vector<double>& best) {
   const ProblemRecord& rec = ctx.problem().rec;
   FrontEndSettings settings;
   settings.cuts = intControl(rec, XPRS_CUTSTRATEGY) != 0;
@@ -438,8 +440,9 @@ const double* searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, RunRecord& run, c
       settings.preprocess = false;
     }
   }
+  CbcModel front(cbc);
   runCbcFrontEnd(
-      cbc, settings,
+      front, settings,
       [&](CbcModel& search) {
         if (auto* events = dynamic_cast<CbcEvents*>(search.getEventHandler())) {
           events->follow(&search);
@@ -456,7 +459,7 @@ const double* searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, RunRecord& run, c
         searched = true;
         if (const double* x = readSearch(ctx, search, run, e)) best.assign(x, x + e.ncols);
       });
-  if (!searched) fail("Cbc's front end ended without searching the tree");
+  if (!searched) return std::nullopt;
   return best.empty() ? nullptr : best.data();
 }
 
@@ -569,12 +572,13 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
   // another, like one with sets or semi-continuous columns, has Cbc set up here.
   const bool frontEnd = !shape.special && !cbcFrontEndBusy();
   SearchAids aids(cbc);
-  if (!frontEnd) {
+  const auto setUpHere = [&] {
     addBranchingObjects(cbc, m, e, lotLimit);
     applyDirectives(cbc, m, rec.warmStart.dirs);
     aids.addTo(cbc, rec, shape);
     setSearchLimits(ctx, cbc, e);
-  }
+  };
+  if (!frontEnd) setUpHere();
   CbcEvents events(&ctx, &m, &cbc);
   cbc.passInEventHandler(&events);
   std::vector<double> best;
@@ -596,10 +600,21 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
       stopAfterRelaxation(cbc, run);
       return;
     }
-    if (!frontEnd && !shape.special) offerMipStart(ctx, cbc, m, e, indicators, lone);
-    x = frontEnd ? searchAsFrontEnd(ctx, cbc, run, m, e, indicators, lone,
-                                    ctx.elapsed() - rootStart, best)
-                 : searchTree(ctx, cbc, run, e);
+    std::optional<const double*> found;
+    if (frontEnd) {
+      found =
+          searchAsFrontEnd(ctx, cbc, run, m, e, indicators, lone, ctx.elapsed() - rootStart, best);
+      if (!found) {
+        ctx.message("Cbc's front end ended before its search: Cbc is set up by the library",
+                    XPRS_MSG_INFO);
+        setUpHere();
+      }
+    }
+    if (!found) {
+      if (!shape.special) offerMipStart(ctx, cbc, m, e, indicators, lone);
+      found = searchTree(ctx, cbc, run, e);
+    }
+    x = *found;
   } else if (run.solStatus == XPRS_SOLSTATUS_UNBOUNDED &&
              (shape.special || indicators.rows() > 0) && decideInBoxes(ctx, run, flags, m)) {
     return;
