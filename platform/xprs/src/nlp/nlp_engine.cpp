@@ -475,6 +475,18 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
     if (r.solStatus == XPRS_SOLSTATUS_INFEASIBLE) {
       checkInfeasible(ctx, m, model, settings, integers, r);
     }
+    // Ipopt also ends "infeasible" on models whose points lie only far out along free columns
+    // (a convex quadratic row of rank one): a point found within a box decides instead.
+    if (r.solStatus == XPRS_SOLSTATUS_INFEASIBLE && !integers) {
+      if (std::optional<NlpResult> boxed =
+              solveInBoxes(ctx, lone.settled.empty() ? m : settledModel, start, settings);
+          boxed && boxed->solStatus != XPRS_SOLSTATUS_INFEASIBLE) {
+        ctx.message("Ipopt found no point; within boxes on the infinite column sides it decided",
+                    XPRS_MSG_INFO);
+        boxed->iterations += r.iterations;
+        r = std::move(*boxed);
+      }
+    }
     // An answer short of Ipopt's tolerances ("acceptable") whose point does not hold is a
     // stall like any other.
     if (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.candidate && r.stopStatus == XPRS_STOP_NONE &&

@@ -213,6 +213,20 @@ TEST_F(NlpTest, QuadraticRowModelsIpoptMisreadReachTheirOptimum) {
          ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 10, c1, c2, q), 0);
        },
        2 * (std::sqrt(12.0) - 2) / 7},
+      // The same row with sum x <= 1/3: Ipopt ended "infeasible" from its start and from a
+      // point of the linear rows. 7 x3 <= sqrt(6) - 8.
+      {"max 2 x3, x1 >= 2, x2 <= 8, sum x <= 1/3 and a convex quadratic row",
+       [](NlpTest& t) {
+         t.addCols({kFree, 2, kFree, kFree},
+                   {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY, 8, XPRS_PLUSINFINITY}, {0, 0, 0, 2});
+         ASSERT_EQ(XPRSchgobjsense(t.prob_, XPRS_OBJ_MAXIMIZE), 0);
+         t.addRow('G', -1, {0, 1, 2, 3}, {-3, -3, -3, -3});
+         const int row = t.addRow('L', 2, {0, 1, 2, 3}, {-3, -3, -3, -3});
+         const int c1[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3}, c2[] = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3};
+         const double q[] = {18, 3, 18, -3, 0.5, 3, -0.5, 18, -3, 0.5};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 10, c1, c2, q), 0);
+       },
+       2 * (std::sqrt(6.0) - 8) / 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
