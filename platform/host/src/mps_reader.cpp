@@ -131,6 +131,7 @@ class MpsReader {
         data(line, words);
       }
     }
+    if (section_ == Section::kColumns) settleColumns();
     if (section_ != Section::kEnd) {
       line_ = 0;
       fail("the file ends before ENDATA");
@@ -180,7 +181,16 @@ class MpsReader {
     return *v;
   }
 
+  // Enters the columns of the COLUMNS section in their index, where a column given twice shows.
+  void settleColumns() {
+    if (const auto twice = columnIndex_.settle()) {
+      text_.fail(text_.lineOf(*twice), "the column " + quoted(*twice) +
+                                           " is given twice (its lines must stand together)");
+    }
+  }
+
   void enter(Section next, std::string_view word) {
+    if (section_ == Section::kColumns) settleColumns();
     if (next <= section_) fail("the section " + quoted(word) + " is out of order or repeated");
     if (section_ == Section::kObjsense && !sense_) fail("OBJSENSE gives no sense");
     section_ = next;
@@ -403,9 +413,7 @@ class MpsReader {
     }
     if (columns_.empty() || words[0] != lastColumn_) {
       const std::string_view column = name(words[0]);
-      if (!columnIndex_.add(column).second) {
-        fail("the column " + quoted(column) + " is given twice (its lines must stand together)");
-      }
+      columnIndex_.addLater(column);
       lastColumn_ = column;
       vopRec::Column& entry = columns_.emplace_back();
       entry.name = std::string(column);
