@@ -113,21 +113,33 @@ Words::Words(std::string_view line) {
 
 namespace {
 
+template <class T>
+std::uint64_t load(const char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The last n bytes of the name (n from 1 to 8, no more than its size) in one word, read by at
+// most two loads of fixed size that may overlap: a copy of varying size would go through
+// memory and stall the first read of the word.
+std::uint64_t tail(const char* p, std::size_t n) {
+  if (n >= 4) return load<std::uint32_t>(p) | load<std::uint32_t>(p + n - 4) << 32;
+  if (n >= 2) return load<std::uint16_t>(p) | load<std::uint16_t>(p + n - 2) << 16;
+  return load<std::uint8_t>(p);
+}
+
 // A hash of the name's bytes, eight at a time.
 std::uint32_t hashOf(std::string_view name) {
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
   std::uint64_t h = name.size() * kMultiplier;
   std::size_t k = 0;
   for (; k + 8 <= name.size(); k += 8) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, name.data() + k, 8);
-    h = (h ^ chunk) * kMultiplier;
+    h = (h ^ load<std::uint64_t>(name.data() + k)) * kMultiplier;
     h ^= h >> 29;
   }
   if (k < name.size()) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, name.data() + k, name.size() - k);
-    h = (h ^ chunk) * kMultiplier;
+    h = (h ^ tail(name.data() + k, name.size() - k)) * kMultiplier;
     h ^= h >> 29;
   }
   h *= kMultiplier;
