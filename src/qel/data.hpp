@@ -118,7 +118,8 @@ class Data {
   const std::shared_ptr<nuv::idx::lib::Range> indicConList;
 
   std::mutex mutex;
-  // The adders' work arrays, used under mutex; kept from batch to batch and by clear().
+  // The adders' work arrays, used under mutex; kept from batch to batch and by clear(), released
+  // when a solve starts.
   LoadBuffers loadBuffers;
   const std::shared_ptr<LinkAttribs> linkAttribs;
 

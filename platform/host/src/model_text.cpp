@@ -59,6 +59,12 @@ double ModelText::number(std::size_t line, std::string_view text) const {
   return *value;
 }
 
+std::size_t ModelText::lineOf(std::string_view piece) const {
+  if (piece.data() < text_.data() || piece.data() > text_.data() + text_.size()) return 0;
+  const auto at = static_cast<std::size_t>(piece.data() - text_.data());
+  return 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + at, '\n'));
+}
+
 void ModelText::checkName(std::size_t line, std::string_view name) const {
   if (name.size() > kMaxNameLength) {
     fail(line, "the name " + quoted(name) + " is longer than " + std::to_string(kMaxNameLength) +
@@ -107,21 +113,33 @@ Words::Words(std::string_view line) {
 
 namespace {
 
+template <class T>
+std::uint64_t load(const char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The last n bytes of the name (n from 1 to 8, no more than its size) in one word, read by at
+// most two loads of fixed size that may overlap: a copy of varying size would go through
+// memory and stall the first read of the word.
+std::uint64_t tail(const char* p, std::size_t n) {
+  if (n >= 4) return load<std::uint32_t>(p) | load<std::uint32_t>(p + n - 4) << 32;
+  if (n >= 2) return load<std::uint16_t>(p) | load<std::uint16_t>(p + n - 2) << 16;
+  return load<std::uint8_t>(p);
+}
+
 // A hash of the name's bytes, eight at a time.
 std::uint32_t hashOf(std::string_view name) {
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
   std::uint64_t h = name.size() * kMultiplier;
   std::size_t k = 0;
   for (; k + 8 <= name.size(); k += 8) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, name.data() + k, 8);
-    h = (h ^ chunk) * kMultiplier;
+    h = (h ^ load<std::uint64_t>(name.data() + k)) * kMultiplier;
     h ^= h >> 29;
   }
   if (k < name.size()) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, name.data() + k, name.size() - k);
-    h = (h ^ chunk) * kMultiplier;
+    h = (h ^ tail(name.data() + k, name.size() - k)) * kMultiplier;
     h ^= h >> 29;
   }
   h *= kMultiplier;
@@ -146,18 +164,39 @@ int NameIndex::find(std::string_view name) const {
 }
 
 std::pair<int, bool> NameIndex::add(std::string_view name) {
-  if (2 * (names_.size() + 1) > slots_.size()) grow();
+  reserve(names_.size() + 1);
   const std::uint32_t hash = hashOf(name);
   Slot& slot = slots_[slotOf(name, hash)];
   if (slot.number >= 0) return {slot.number, false};
   slot = {hash, static_cast<int>(names_.size())};
   names_.push_back(name);
+  ++entered_;
   return {slot.number, true};
 }
 
-void NameIndex::grow() {
+std::optional<std::string_view> NameIndex::settle() {
+  reserve(names_.size());
+  const std::size_t mask = slots_.size() - 1;
+  // The slot of a name a few places ahead is fetched while this one is entered: the table of a
+  // large run is far bigger than the cache, and each name lands in a random place of it.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = entered_; k < names_.size(); ++k) {
+    if (k + kAhead < names_.size()) __builtin_prefetch(&slots_[hashOf(names_[k + kAhead]) & mask]);
+    const std::uint32_t hash = hashOf(names_[k]);
+    Slot& slot = slots_[slotOf(names_[k], hash)];
+    if (slot.number >= 0) return names_[k];
+    slot = {hash, static_cast<int>(k)};
+    entered_ = k + 1;
+  }
+  return std::nullopt;
+}
+
+void NameIndex::reserve(std::size_t count) {
+  std::size_t size = std::max<std::size_t>(16, slots_.size());
+  while (2 * count > size) size *= 2;
+  if (size == slots_.size()) return;
   std::vector<Slot> old = std::move(slots_);
-  slots_.assign(std::max<std::size_t>(16, 2 * old.size()), Slot{});
+  slots_.assign(size, Slot{});
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {
     if (s.number < 0) continue;

@@ -46,6 +46,9 @@ class ModelText {
   [[nodiscard]] double number(std::size_t line, std::string_view text) const;
   // Raises when the name is longer than kMaxNameLength.
   void checkName(std::size_t line, std::string_view name) const;
+  // The number of the line that holds the piece of text (a view into the text), 0 when it is
+  // not one.
+  [[nodiscard]] std::size_t lineOf(std::string_view piece) const;
 
  private:
   std::string_view text_;
@@ -93,16 +96,27 @@ class NameIndex {
   std::pair<int, bool> add(std::string_view name);
   [[nodiscard]] bool contains(std::string_view name) const { return find(name) >= 0; }
 
+  // Gives the name the next number without looking it up; `settle` enters it in the table.
+  // Names that come in a long run with nothing looked up among them (the columns of an MPS
+  // file) are entered together, into a table sized once, and the table stays out of the cache
+  // while the run is read.
+  void addLater(std::string_view name) { names_.push_back(name); }
+  // Enters the names given to addLater; the first of them that was there already (added before,
+  // or earlier among them), or nothing. Find and add must wait until the names are settled.
+  [[nodiscard]] std::optional<std::string_view> settle();
+
  private:
   struct Slot {
     std::uint32_t hash = 0;
     int number = -1;  // -1 when free
   };
   [[nodiscard]] std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
-  void grow();
+  // Room for `count` names at most half full.
+  void reserve(std::size_t count);
 
   std::vector<Slot> slots_;
   std::vector<std::string_view> names_;
+  std::size_t entered_ = 0;  // names_[0, entered_) are in the table
 };
 
 // Orders the set's columns by weight (keeping the order of equal weights), as solvers take them.

@@ -131,6 +131,7 @@ class MpsReader {
         data(line, words);
       }
     }
+    if (section_ == Section::kColumns) settleColumns();
     if (section_ != Section::kEnd) {
       line_ = 0;
       fail("the file ends before ENDATA");
@@ -180,7 +181,16 @@ class MpsReader {
     return *v;
   }
 
+  // Enters the columns of the COLUMNS section in their index, where a column given twice shows.
+  void settleColumns() {
+    if (const auto twice = columnIndex_.settle()) {
+      text_.fail(text_.lineOf(*twice), "the column " + quoted(*twice) +
+                                           " is given twice (its lines must stand together)");
+    }
+  }
+
   void enter(Section next, std::string_view word) {
+    if (section_ == Section::kColumns) settleColumns();
     if (next <= section_) fail("the section " + quoted(word) + " is out of order or repeated");
     if (section_ == Section::kObjsense && !sense_) fail("OBJSENSE gives no sense");
     section_ = next;
@@ -354,7 +364,6 @@ class MpsReader {
       if (row.objective) objectiveRow_ = static_cast<int>(rows_.size());
     } else {
       row.index = rowCount_++;
-      terms_.emplace_back();
     }
     rows_.push_back(row);
   }
@@ -403,9 +412,7 @@ class MpsReader {
     }
     if (columns_.empty() || words[0] != lastColumn_) {
       const std::string_view column = name(words[0]);
-      if (!columnIndex_.add(column).second) {
-        fail("the column " + quoted(column) + " is given twice (its lines must stand together)");
-      }
+      columnIndex_.addLater(column);
       lastColumn_ = column;
       vopRec::Column& entry = columns_.emplace_back();
       entry.name = std::string(column);
@@ -423,7 +430,7 @@ class MpsReader {
       if (row.objective) {
         objectiveTerms_.push_back({j, values[p]});
       } else if (row.index >= 0) {
-        terms_[static_cast<std::size_t>(row.index)].push_back({j, values[p]});
+        entries_.push_back({row.index, j, values[p]});
       }
     }
   }
@@ -601,6 +608,7 @@ class MpsReader {
     m.columns = std::move(columns_);
     m.columns.shrink_to_fit();  // the record lasts through the solve
     m.rows.resize(static_cast<std::size_t>(rowCount_));
+    distributeEntries(m.rows);
     vopRec::Objective objective;
     for (const RowEntry& entry : rows_) {
       if (entry.objective) {
@@ -625,9 +633,6 @@ class MpsReader {
       row.lower = boundValue(row.lower);
       row.upper = boundValue(row.upper);
       checkBounds("row", row.name, row.lower, row.upper);
-      row.terms = std::move(terms_[static_cast<std::size_t>(entry.index)]);
-      // The record lasts through the solve: without the room left from growing.
-      row.terms.shrink_to_fit();
     }
     objective.maximize = sense_.value_or(false);
     objective.terms = std::move(objectiveTerms_);
@@ -640,6 +645,19 @@ class MpsReader {
     for (vopRec::Set& set : sets_) orderByWeight(set);
     m.sets = std::move(sets_);
     return m;
+  }
+
+  // Hands the coefficients to their rows, each row's in the order of the file, in arrays of
+  // their size: the record lasts through the solve. Gathered in one array as the columns are
+  // read, they cost no growth of a row's array at a time.
+  void distributeEntries(std::vector<vopRec::Row>& rows) {
+    std::vector<std::size_t> counts(rows.size(), 0);
+    for (const Entry& e : entries_) ++counts[static_cast<std::size_t>(e.row)];
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].terms.reserve(counts[i]);
+    for (const Entry& e : entries_) {
+      rows[static_cast<std::size_t>(e.row)].terms.push_back({e.column, e.value});
+    }
+    entries_ = {};
   }
 
   void checkBounds(const char* kind, const std::string& what, double lower, double upper) const {
@@ -664,7 +682,13 @@ class MpsReader {
   std::array<std::pair<std::string_view, int>, 2> lastRows_{{{{}, -1}, {{}, -1}}};
   int objectiveRow_ = -1;
   int rowCount_ = 0;
-  std::vector<std::vector<vopRec::Term>> terms_;
+  // The coefficients of the rows that are not the objective, in the order of the file.
+  struct Entry {
+    int row;
+    int column;
+    double value;
+  };
+  std::vector<Entry> entries_;
   std::vector<vopRec::Term> objectiveTerms_;
   std::vector<vopRec::Column> columns_;
   std::vector<ColumnFlags> flags_;

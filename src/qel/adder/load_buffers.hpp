@@ -6,10 +6,11 @@
 // for each batch, they come back from the system as fresh pages that must be mapped and zeroed
 // on first touch, which costs more than filling them; kept, the next batch of up to that size
 // (another part of the model, or the model loaded again after `Data::clear`, which keeps them)
-// writes into memory already mapped. The price is memory held while the record lives: about
+// writes into memory already mapped. The price is memory held while loading goes on: about
 // 12 bytes per coefficient and 25 per row of the largest batch so far. Arrays that hold more than
 // `kKeptBytes` together are released when their batch ends (`Lease`), so a very large batch
-// does not pin its arrays for the rest of the solver's life.
+// does not pin its arrays; all are released when a solve starts (`Solver::solve`), which needs
+// them no more while the engine holds its own copies of the model.
 //
 // Contents are undefined between batches. The record's mutex guards them: an adder uses them
 // only while it holds that lock.
@@ -90,7 +91,9 @@ struct LoadBuffers {
            rhs.bytes();
   }
   void releaseIfAbove(std::size_t limit) noexcept {
-    if (bytes() <= limit) return;
+    if (bytes() > limit) release();
+  }
+  void release() noexcept {
     starts.release();
     columns.release();
     values.release();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <mutex>
 #include <numeric>
 #include <span>
 #include <string>
@@ -304,6 +305,11 @@ nuv::opt::SolveStatus Solver::solve() {
   Data& data = *data_;
   XpressProb& prob = *data.prob;
   const LinkAttribs& options = *data.linkAttribs;
+  {
+    // The model is loaded: the engine's copies of it stand in for the adders' work arrays.
+    const std::scoped_lock lock(data.mutex);
+    data.loadBuffers.release();
+  }
 
   const bool linear = data.isLinear();
   const bool mip = prob.isMIP();

@@ -106,6 +106,13 @@ TEST_F(SolveTest, MapsEveryStatusLogsItAndMarksOnlyAfterALinearRun) {
   }
 }
 
+TEST_F(SolveTest, ReleasesTheAddersWorkArraysWhenTheSolveStarts) {
+  mip();
+  EXPECT_GT(data_->loadBuffers.bytes(), 0U);
+  EXPECT_EQ(solver_->solve(), S::normal_completion);
+  EXPECT_EQ(data_->loadBuffers.bytes(), 0U);
+}
+
 TEST_F(SolveTest, KeepsCutoffsNobodySetWithinTheStoppingGaps) {
   struct Case {
     const char* what;
