@@ -184,6 +184,19 @@ TEST_F(NlpTest, QuadraticRowModelsIpoptMisreadReachTheirOptimum) {
     std::function<void(NlpTest&)> build;
     double objective;
   };
+  // max 2 x3 over x1 >= 2, x2 <= 8, sum x <= most and (6x0 + x1 + 6x2 - x3)^2 / 2 <= 2 + 3 sum x.
+  const auto rankOneRow = [](double most) {
+    return [most](NlpTest& t) {
+      t.addCols({kFree, 2, kFree, kFree},
+                {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY, 8, XPRS_PLUSINFINITY}, {0, 0, 0, 2});
+      ASSERT_EQ(XPRSchgobjsense(t.prob_, XPRS_OBJ_MAXIMIZE), 0);
+      t.addRow('G', -3 * most, {0, 1, 2, 3}, {-3, -3, -3, -3});
+      const int row = t.addRow('L', 2, {0, 1, 2, 3}, {-3, -3, -3, -3});
+      const int c1[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3}, c2[] = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3};
+      const double q[] = {18, 3, 18, -3, 0.5, 3, -0.5, 18, -3, 0.5};
+      ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 10, c1, c2, q), 0);
+    };
+  };
   const Case cases[] = {
       // The empty equality made Ipopt take the model for a square system (one equality, one
       // column), drop the objective and stop at its start. x = (sqrt(8.25) - 1/2) / 4.
@@ -201,31 +214,11 @@ TEST_F(NlpTest, QuadraticRowModelsIpoptMisreadReachTheirOptimum) {
       // rows cannot be evaluated, and the run ended without an answer. The row is
       // (6x0 + x1 + 6x2 - x3)^2 / 2 <= 2 + 3 sum x with sum x <= 4/3: x1 = 2 and sum x = 4/3
       // give 7 x3 <= sqrt(12) - 2.
-      {"max 2 x3, x1 >= 2, x2 <= 8, sum x <= 4/3 and a convex quadratic row",
-       [](NlpTest& t) {
-         t.addCols({kFree, 2, kFree, kFree},
-                   {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY, 8, XPRS_PLUSINFINITY}, {0, 0, 0, 2});
-         ASSERT_EQ(XPRSchgobjsense(t.prob_, XPRS_OBJ_MAXIMIZE), 0);
-         t.addRow('G', -4, {0, 1, 2, 3}, {-3, -3, -3, -3});
-         const int row = t.addRow('L', 2, {0, 1, 2, 3}, {-3, -3, -3, -3});
-         const int c1[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3}, c2[] = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3};
-         const double q[] = {18, 3, 18, -3, 0.5, 3, -0.5, 18, -3, 0.5};
-         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 10, c1, c2, q), 0);
-       },
+      {"max 2 x3, x1 >= 2, x2 <= 8, sum x <= 4/3 and a convex quadratic row", rankOneRow(4.0 / 3),
        2 * (std::sqrt(12.0) - 2) / 7},
-      // The same row with sum x <= 1/3: Ipopt ended "infeasible" from its start and from a
-      // point of the linear rows. 7 x3 <= sqrt(6) - 8.
-      {"max 2 x3, x1 >= 2, x2 <= 8, sum x <= 1/3 and a convex quadratic row",
-       [](NlpTest& t) {
-         t.addCols({kFree, 2, kFree, kFree},
-                   {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY, 8, XPRS_PLUSINFINITY}, {0, 0, 0, 2});
-         ASSERT_EQ(XPRSchgobjsense(t.prob_, XPRS_OBJ_MAXIMIZE), 0);
-         t.addRow('G', -1, {0, 1, 2, 3}, {-3, -3, -3, -3});
-         const int row = t.addRow('L', 2, {0, 1, 2, 3}, {-3, -3, -3, -3});
-         const int c1[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3}, c2[] = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3};
-         const double q[] = {18, 3, 18, -3, 0.5, 3, -0.5, 18, -3, 0.5};
-         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 10, c1, c2, q), 0);
-       },
+      // With sum x <= 1/3 Ipopt ended "infeasible" from its start and from a point of the linear
+      // rows. 7 x3 <= sqrt(6) - 8.
+      {"max 2 x3, x1 >= 2, x2 <= 8, sum x <= 1/3 and a convex quadratic row", rankOneRow(1.0 / 3),
        2 * (std::sqrt(6.0) - 8) / 7},
   };
   for (const Case& c : cases) {
