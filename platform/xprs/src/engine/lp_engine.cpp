@@ -171,6 +171,18 @@ void keepResults(RunContext& ctx, RunRecord& run, const LpAnswer& a, const LpOut
   markDualInfeasible(rec, a.e, sense, r);
 }
 
+// Clp's presolve looks at no clock, and takes about a microsecond per matrix entry (3.8 s on
+// GLPK's "huge", 3.1 million entries). Where twice that could take more than half the time left,
+// the simplex runs without it, so that the time limit holds.
+bool presolveFits(RunContext& ctx, const EngineModel& e) {
+  constexpr double kSecondsPerEntry = 2e-6;
+  const double left = timeLeft(ctx);
+  if (left < 0 || kSecondsPerEntry * static_cast<double>(e.value.size()) <= left / 2) return true;
+  ctx.message("Presolve is off: on a model this large it could outlast the time left",
+              XPRS_MSG_INFO);
+  return false;
+}
+
 LpOutcome solveWith(RunContext& ctx, const EngineModel& e, const ModelRecord& m, int alg,
                     const ClpSetup& setup, const FreshModel& fresh, double answerTol) {
   const ProblemRecord& rec = ctx.problem().rec;
@@ -179,7 +191,7 @@ LpOutcome solveWith(RunContext& ctx, const EngineModel& e, const ModelRecord& m,
   if (!quadratic && basisFits(basis, e)) return solveWarm(ctx, e, m, *basis, alg, fresh);
   if (quadratic) return solveQuadratic(ctx, e, setup, fresh, answerTol);
   if (alg == XPRS_ALG_BARRIER) return solveBarrier(ctx, e, fresh, answerTol);
-  return solveSimplex(fresh, alg, intControl(rec, XPRS_PRESOLVE) != 0);
+  return solveSimplex(fresh, alg, intControl(rec, XPRS_PRESOLVE) != 0 && presolveFits(ctx, e));
 }
 
 // Clp's "infeasible" stands only when a feasibility check finds no point either; otherwise out
