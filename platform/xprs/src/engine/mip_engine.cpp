@@ -352,6 +352,11 @@ void placeNodes(RunContext& ctx, const IndicatorForm& indicators, const EngineMo
   }
 }
 
+// Our event handler in search (a copy of the run's model) reports that search's events from now.
+void reportEventsOf(CbcModel& search) {
+  if (auto* events = dynamic_cast<CbcEvents*>(search.getEventHandler())) events->follow(&search);
+}
+
 // True when x, the solution of a preprocessed search mapped back to the model's columns, is a
 // point of the model, or when there is none.
 bool mappedBack(RunContext& ctx, const ModelRecord& m, const EngineModel& e,
@@ -412,7 +417,15 @@ std::optional<const double*> searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, Ru
     } else {
       CbcModel preprocessed(cbc);
       settings.preprocess = true;
-      ctx.letSolvesFinish(true);
+      // Restored however the front end ends, a raised error included.
+      struct SolvesFinish {
+        RunContext& ctx;
+        explicit SolvesFinish(RunContext& c) : ctx(c) { ctx.letSolvesFinish(true); }
+        ~SolvesFinish() { ctx.letSolvesFinish(false); }
+        SolvesFinish(const SolvesFinish&) = delete;
+        SolvesFinish& operator=(const SolvesFinish&) = delete;
+      };
+      std::optional<SolvesFinish> finishing(std::in_place, ctx);
       runCbcFrontEnd(
           preprocessed, settings,
           [&](CbcModel& search) {
@@ -422,7 +435,7 @@ std::optional<const double*> searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, Ru
             limitSearchTime(ctx, search);
           },
           [&](CbcModel&) { searched = true; });
-      ctx.letSolvesFinish(false);
+      finishing.reset();
       if (searched && !mappedBack(ctx, m, e, indicators, preprocessed.bestSolution())) {
         ctx.message("Cbc's preprocessing mapped its solution back to a point off the model",
                     XPRS_MSG_WARNING);
@@ -430,9 +443,7 @@ std::optional<const double*> searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, Ru
       }
       if (searched) {
         // Only the final solution is in the model's columns: it is the one incumbent reported.
-        if (auto* events = dynamic_cast<CbcEvents*>(preprocessed.getEventHandler())) {
-          events->follow(&preprocessed);
-        }
+        reportEventsOf(preprocessed);
         if (const double* x = readSearch(ctx, preprocessed, run, e)) best.assign(x, x + e.ncols);
         return best.empty() ? nullptr : best.data();
       }
@@ -444,9 +455,7 @@ std::optional<const double*> searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, Ru
   runCbcFrontEnd(
       front, settings,
       [&](CbcModel& search) {
-        if (auto* events = dynamic_cast<CbcEvents*>(search.getEventHandler())) {
-          events->follow(&search);
-        }
+        reportEventsOf(search);
         // The front end drops the message numbers its search prints; the run's log keeps them.
         search.messageHandler()->setPrefix(true);
         setSearchLimits(ctx, search, e);

@@ -271,32 +271,34 @@ EngineModel linearPartOf(const ModelRecord& m) {
 // Ipopt's and Bonmin's "infeasible" is where their search ended, not a proof. It stands proven
 // when the linear rows and bounds alone have no point (the LP engine decides). Where they have
 // one, a continuous model is solved again from that point, and a model whose rows are all linear
-// must have no point for the MIP engine either.
-void checkInfeasible(RunContext& ctx, const ModelRecord& m, NlpModel& model,
+// must have no point for the MIP engine either. True when the linear rows proved it.
+bool checkInfeasible(RunContext& ctx, const ModelRecord& m, NlpModel& model,
                      const NlpSettings& settings, bool integers, NlpResult& r) {
   const LinearPoint linear = findLinearPoint(linearPartOf(m), std::max(1e-6, settings.feasTol));
-  if (linear.verdict != LinearPoint::Verdict::Found) return;
+  if (linear.verdict != LinearPoint::Verdict::Found)
+    return linear.verdict == LinearPoint::Verdict::None;
   if (!integers) {
     std::vector<double> start = linear.x;
     for (std::size_t j = 0; j < start.size(); ++j) {
       start[j] = std::clamp(start[j], model.colLb()[j], model.colUb()[j]);
     }
     NlpResult again = runIpopt(ctx, model, start, settings);
-    if (again.solStatus == XPRS_SOLSTATUS_INFEASIBLE) return;
+    if (again.solStatus == XPRS_SOLSTATUS_INFEASIBLE) return false;
     ctx.message("Ipopt found no point from its start; it ran again from a point of the linear rows",
                 XPRS_MSG_INFO);
     again.iterations += r.iterations;
     again.evaluations += r.evaluations;
     again.evalSeconds += r.evalSeconds;
     r = std::move(again);
-    return;
+    return false;
   }
-  if (!m.qRow.empty() || !m.formulas.empty()) return;
+  if (!m.qRow.empty() || !m.formulas.empty()) return false;
   if (mipHasPoint(ctx, m).value_or(false)) {
     fail(
         "Bonmin found no point of the model, but the MIP engine found one without the "
         "objective: the engine cannot solve it");
   }
+  return false;
 }
 
 // Ipopt stalls on some unbounded models, stops at its iteration limit, or lets its iterates
@@ -472,12 +474,11 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
     r = integers ? runBonmin(ctx, model, start, settings) : runIpopt(ctx, model, start, settings);
     // A second run from a point of the linear rows answers in the first's place, and is read
     // as the first would be.
-    if (r.solStatus == XPRS_SOLSTATUS_INFEASIBLE) {
-      checkInfeasible(ctx, m, model, settings, integers, r);
-    }
+    const bool proven = r.solStatus == XPRS_SOLSTATUS_INFEASIBLE &&
+                        checkInfeasible(ctx, m, model, settings, integers, r);
     // Ipopt also ends "infeasible" on models whose points lie only far out along free columns
     // (a convex quadratic row of rank one): a point found within a box decides instead.
-    if (r.solStatus == XPRS_SOLSTATUS_INFEASIBLE && !integers) {
+    if (r.solStatus == XPRS_SOLSTATUS_INFEASIBLE && !integers && !proven) {
       if (std::optional<NlpResult> boxed =
               solveInBoxes(ctx, lone.settled.empty() ? m : settledModel, start, settings);
           boxed && boxed->solStatus != XPRS_SOLSTATUS_INFEASIBLE) {
