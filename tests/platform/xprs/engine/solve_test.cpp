@@ -539,7 +539,9 @@ TEST_F(SolveTest, InfeasibleAndUnboundedModelsReportTheirStatus) {
 
 // A convex QP without rows whose Hessian is singular on free columns, with the linear part
 // falling along its null space: the interior point ran out to 1e14 there, where the rounding of
-// the objective's terms hid the slope, and the point was called optimal.
+// the objective's terms hid the slope, and the point was called optimal. The quadratic part is
+// 2 (4x0 - 3x1 - 3x2 - 3x3 + 2x4)^2 + 2 (x0 + x1/4 + x2/4)^2, so along d = (0, -1, 1, 0, 0, 0, 0)
+// it stays 0 while the objective falls by 1/2 per unit: unbounded.
 TEST_F(SolveTest, ConvexQpUnboundedAlongTheHessiansNullSpaceIsUnbounded) {
   quiet();
   const double lb[] = {XPRS_MINUSINFINITY,
