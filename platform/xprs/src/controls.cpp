@@ -36,6 +36,7 @@ constexpr std::array kControls{
     ControlDefault{XPRS_MIPTHREADS, ControlType::Int, -1, nullptr},
     ControlDefault{XPRS_SYMMETRY, ControlType::Int, 1, nullptr},
     ControlDefault{XPRS_CUTSTRATEGY, ControlType::Int, -1, nullptr},
+    ControlDefault{XPRS_DETERMINISTIC, ControlType::Int, 1, nullptr},
     ControlDefault{XPRS_THREADS, ControlType::Int, -1, nullptr},
     ControlDefault{XPRS_RANDOMSEED, ControlType::Int, 1, nullptr},
     ControlDefault{XPRS_PRECOMPONENTS, ControlType::Int, -1, nullptr},

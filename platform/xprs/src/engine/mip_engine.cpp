@@ -64,9 +64,9 @@ void setSearchLimits(RunContext& ctx, CbcModel& cbc, const EngineModel& e) {
   if (threads > 1) {
     // Cbc's opportunistic threads make the search order, and with it the time, a matter of
     // chance: on some models four threads took ten times as long as one. Its deterministic mode
-    // runs the same search each time.
+    // runs the same search each time; DETERMINISTIC=0 asks for the opportunistic threads.
     cbc.setNumberThreads(threads);
-    cbc.setThreadMode(1);
+    cbc.setThreadMode(intControl(rec, XPRS_DETERMINISTIC) == 0 ? 0 : 1);
   }
 }
 
@@ -331,7 +331,9 @@ struct SearchAids {
 // depth-first branch and bound, where a node costs a fraction of one of Cbc's. That search
 // branches on simple integer columns only, its nodes reach no node callback, and Cbc's threads
 // do not run it: with a node callback or indicator rows every node is Cbc's, and otherwise a
-// small model is searched on one thread (bell5: 1.7 s on one thread, 4.8 s on four).
+// small model is searched on one thread where the threads are deterministic (bell5: 1.7 s on one
+// thread, 6 s on four). Opportunistic threads run as Cbc's front end runs them: they take their
+// chances (pp08a: 1.5 s on four against 4.2 s on one; bell5 anywhere from 0.6 s to 14 s).
 constexpr int kSmallModel = 500;
 
 void placeNodes(RunContext& ctx, const IndicatorForm& indicators, const EngineModel& e,
@@ -342,7 +344,8 @@ void placeNodes(RunContext& ctx, const IndicatorForm& indicators, const EngineMo
                   [](const CallbackRecord& c) { return c.kind == CallbackKind::OptNode; });
   if (nodeCallback || indicators.rows() > 0) {
     search.setFastNodeDepth(-1);
-  } else if (e.nrows + e.ncols < kSmallModel && search.getNumberThreads() > 1) {
+  } else if (e.nrows + e.ncols < kSmallModel && search.getNumberThreads() > 1 &&
+             (search.getThreadMode() & 1) != 0) {
     search.setNumberThreads(0);
     search.setThreadMode(0);
     ctx.message(

@@ -1014,8 +1014,9 @@ TEST_F(SolveTest, MipStartsOfAnOverwrittenModelOrWithInfiniteValuesAreNotUsed) {
   EXPECT_THAT(lines, testing::Contains("MIP start accepted"));
 }
 
-// A model as small as p0033 is searched on one thread: Cbc's threads do not run Clp's
-// depth-first subtrees, which do most of the work there.
+// A model as small as p0033 is searched on one thread where the threads are deterministic:
+// they do not run Clp's depth-first subtrees, which do most of the work there. Opportunistic
+// threads run as asked, and reach the same optimum.
 TEST_F(SolveTest, ThreadedTreeSearchReachesTheSameOptimum) {
   xprs_test::load(prob_, xprs_test::readSample("p0033"));
   std::vector<std::string> lines;
@@ -1025,11 +1026,21 @@ TEST_F(SolveTest, ThreadedTreeSearchReachesTheSameOptimum) {
   ASSERT_EQ(XPRSaddcbintsol(
                 prob_, [](XPRSprob, void* d) { ++*static_cast<int*>(d); }, &incumbents, 0),
             0);
-  const Outcome o = optimize();
-  EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
-  EXPECT_NEAR(o.obj, 3089.0, 1e-6);
-  EXPECT_GT(incumbents, 0);
-  EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("The search runs on one thread")));
+  for (const bool deterministic : {true, false}) {
+    SCOPED_TRACE(deterministic ? "deterministic" : "opportunistic");
+    ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_DETERMINISTIC, deterministic ? 1 : 0), 0);
+    lines.clear();
+    incumbents = 0;
+    const Outcome o = optimize();
+    EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
+    EXPECT_NEAR(o.obj, 3089.0, 1e-6);
+    EXPECT_GT(incumbents, 0);
+    EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("The search runs on one thread") != std::string::npos;
+                          }),
+              deterministic);
+  }
 }
 
 // Cbc's opportunistic threads search in an order left to chance, and so in a time left to
