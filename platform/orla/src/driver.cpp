@@ -134,6 +134,7 @@ class Driver {
     setOptions(solverOptions);
     setModelName();
     load();
+    if (model_.releaseRowTerms) releaseRowTerms();
     if (trace_) trace_->setObjective(objectiveAdderId_);
     const SolveStatus status = during("solving", [&] { return interrupts_.solve(); });
     model_.results.status = static_cast<int>(status);
@@ -249,6 +250,16 @@ class Driver {
       loadParts(*boundedRowAdder(keys::identity_function::tag, "nonlinear rows"), nonlinearParts,
                 "nonlinear rows", [&](auto p) { return batches.nonlinearRows(p, columns_); });
     }
+  }
+
+  void releaseRowTerms() {
+    // Assigning {} would keep the arrays' memory.
+    const auto release = [](vopRec::Row& row) {
+      row.terms = std::vector<vopRec::Term>();
+      row.quadratic = std::vector<vopRec::QuadTerm>();
+    };
+    for (vopRec::Row& row : model_.rows) release(row);
+    for (vopRec::Indicator& indicator : model_.indicators) release(indicator.row);
   }
 
   // The parts of the entities `keep` accepts, each split by the bounds of the row `rowOf` gives

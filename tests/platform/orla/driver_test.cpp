@@ -113,6 +113,32 @@ TEST_F(LinkTest, MapsResultsBackOntoHostRowsAcrossBatchesAndRowKinds) {
   EXPECT_EQ(std::count(solver_->journal().begin(), solver_->journal().end(), "add rows l 2"), 2);
 }
 
+// The rows' terms are the host's to keep, unless it lets the link release them once loaded.
+TEST_F(LinkTest, ReleasesTheRowTermsOnlyWhereTheHostLetsIt) {
+  for (const bool release : {false, true}) {
+    SCOPED_TRACE(release);
+    vopRec m;
+    m.columns = {column("x", 0, 1, Kind::kInteger), column("y", 0, 5)};
+    m.rows = {row("lin", 1, kInf, {{0, 1.0}, {1, 2.0}}), row("quad", -kInf, 9, {{1, 1.0}})};
+    m.rows[1].quadratic = {{0, 1, 1.0}};
+    m.indicators = {{"ind", 0, true, row("", -kInf, 3, {{1, 1.0}})}};
+    m.objectives = {{.terms = {{1, 3.0}}}};
+    m.releaseRowTerms = release;
+    ASSERT_EQ(run(m), 0) << testing::PrintToString(m.messages);
+    ASSERT_EQ(solver_->rows().size(), 3u);
+    EXPECT_EQ(solver_->rows()[0].function.coefs, (std::vector<double>{1, 2}));
+    // Released means their memory too.
+    EXPECT_EQ(m.rows[0].terms.capacity() == 0, release);
+    EXPECT_EQ(m.rows[1].terms.capacity() == 0, release);
+    EXPECT_EQ(m.rows[1].quadratic.capacity() == 0, release);
+    EXPECT_EQ(m.indicators[0].row.terms.capacity() == 0, release);
+    EXPECT_EQ(m.rows[0].name, "lin");
+    EXPECT_EQ(m.rows[0].lower, 1.0);
+    EXPECT_THAT(m.objectives[0].terms, testing::SizeIs(1));
+    EXPECT_THAT(m.results.activities, testing::SizeIs(2));
+  }
+}
+
 TEST_F(LinkTest, AuxiliaryEntitiesOfTheSolverDoNotShiftHostResults) {
   vopRec m;
   m.columns = {column("x", 1, 2), column("y", 3, 4)};
