@@ -213,9 +213,9 @@ class Session {
       std::fprintf(stderr, " row %d %c rhs %.17g rng %.17g\n", i, m.rowType[u], m.rowRhs[u],
                    m.rowRange[u]);
     }
-    for (std::size_t k = 0; k < m.elemVal.size(); ++k) {
-      std::fprintf(stderr, " a(%d,%d) = %.17g\n", m.elemRow[k], m.elemCol[k], m.elemVal[k]);
-    }
+    m.forEachElem([](int row, int col, double v) {
+      std::fprintf(stderr, " a(%d,%d) = %.17g\n", row, col, v);
+    });
     for (const auto& [key, v] : m.objQ) {
       std::fprintf(stderr, " q(%d,%d) = %.17g\n", key.first, key.second, v);
     }

@@ -282,9 +282,8 @@ class ModelFile {
   // The matrix by column and by row: duplicates summed, zeros left out.
   void mergeMatrix() {
     std::vector<std::tuple<int, int, double>> entries;
-    for (std::size_t k = 0; k < m_.elemVal.size(); ++k) {
-      entries.emplace_back(m_.elemCol[k], m_.elemRow[k], m_.elemVal[k]);
-    }
+    entries.reserve(m_.elems());
+    m_.forEachElem([&](int row, int col, double v) { entries.emplace_back(col, row, v); });
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
       return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });

@@ -16,52 +16,96 @@ namespace {
 // on an objective coefficient of 1e-100, and no model means anything by such a number.
 constexpr double kNegligible = 1e-30;
 
-// The matrix entries grouped by column: count[j] .. count[j + 1] holds column j's (row, value)
-// pairs in the order the model lists them.
-std::vector<std::pair<int, double>> entriesByColumn(const ModelRecord& m, std::vector<int>& count) {
-  const std::size_t nc = count.size() - 1;
-  const std::size_t nnz = m.elemVal.size();
-  for (int c : m.elemCol) ++count[static_cast<std::size_t>(c) + 1];
-  for (std::size_t j = 0; j < nc; ++j) count[j + 1] += count[j];
-  std::vector<std::pair<int, double>> entries(nnz);
-  std::vector<int> next(count.begin(), count.end() - 1);
-  for (std::size_t k = 0; k < nnz; ++k) {
-    const auto j = static_cast<std::size_t>(m.elemCol[k]);
-    entries[static_cast<std::size_t>(next[j]++)] = {m.elemRow[k], m.elemVal[k]};
-  }
-  return entries;
-}
-
-void assembleMatrix(const ModelRecord& m, EngineModel& e) {
-  const auto nc = static_cast<std::size_t>(e.ncols);
-  const std::size_t nnz = m.elemVal.size();
-  if (nnz > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+// The matrix of m's entries, settled and raw, by column: each column's rows in order, the
+// entries of a row and column summed in the order given, zero sums left out.
+ColumnMatrix matrixOf(const ModelRecord& m) {
+  const auto nc = static_cast<std::size_t>(m.cols());
+  const std::size_t total = m.elems();
+  if (total > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     fail("the matrix has more nonzeros than the engine can hold");
   }
-  std::vector<int> count(nc + 1, 0);
-  std::vector<std::pair<int, double>> entries = entriesByColumn(m, count);
-  e.start.assign(nc + 1, 0);
-  e.index.reserve(nnz);
-  e.value.reserve(nnz);
+  ColumnMatrix a;
+  a.start.assign(nc + 1, 0);
+  m.forEachElem([&](int, int col, double) { ++a.start[static_cast<std::size_t>(col) + 1]; });
+  for (std::size_t j = 0; j < nc; ++j) a.start[j + 1] += a.start[j];
+  a.index.resize(total);
+  a.value.resize(total);
+  {
+    std::vector<int> next(a.start.begin(), a.start.end() - 1);
+    m.forEachElem([&](int row, int col, double v) {
+      const auto k = static_cast<std::size_t>(next[static_cast<std::size_t>(col)]++);
+      a.index[k] = row;
+      a.value[k] = v;
+    });
+  }
+  // Each column sorted by row, its duplicates summed and its zero sums left out, moved down to
+  // where the columns before it ended.
+  std::vector<std::pair<int, double>> column;
+  std::size_t kept = 0;
+  auto begin = static_cast<std::size_t>(a.start[0]);
   for (std::size_t j = 0; j < nc; ++j) {
-    auto first = entries.begin() + count[j];
-    auto last = entries.begin() + count[j + 1];
-    std::sort(first, last, [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto it = first; it != last;) {
+    const auto end = static_cast<std::size_t>(a.start[j + 1]);
+    column.clear();
+    bool ordered = true;
+    for (std::size_t k = begin; k < end; ++k) {
+      ordered = ordered && (k == begin || a.index[k - 1] < a.index[k]);
+      column.emplace_back(a.index[k], a.value[k]);
+    }
+    if (!ordered) {
+      std::stable_sort(column.begin(), column.end(),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+    }
+    a.start[j] = static_cast<int>(kept);
+    for (auto it = column.begin(); it != column.end();) {
       const int row = it->first;
       double sum = 0.0;
-      for (; it != last && it->first == row; ++it) sum += it->second;
+      for (; it != column.end() && it->first == row; ++it) sum += it->second;
       if (isInfinite(sum)) {
         fail("the coefficients of row ", row, " and column ", j, " add up to ", sum,
              ", which is infinite");
       }
-      if (std::fabs(sum) >= kNegligible) {
-        e.index.push_back(row);
-        e.value.push_back(sum);
-      }
+      if (sum == 0.0) continue;
+      a.index[kept] = row;
+      a.value[kept] = sum;
+      ++kept;
     }
-    e.start[j + 1] = static_cast<int>(e.index.size());
+    begin = end;
   }
+  a.start[nc] = static_cast<int>(kept);
+  if (kept < total) {
+    a.index.resize(kept);
+    a.value.resize(kept);
+    a.index.shrink_to_fit();
+    a.value.shrink_to_fit();
+  }
+  return a;
+}
+
+void assembleMatrix(const ModelRecord& m, EngineModel& e) {
+  const auto nc = static_cast<std::size_t>(e.ncols);
+  std::shared_ptr<const ColumnMatrix> a = m.settled;
+  if (!a || !m.elemVal.empty() || a->start.size() != nc + 1) {
+    a = std::make_shared<const ColumnMatrix>(matrixOf(m));
+  }
+  const auto negligible = [](double v) { return std::fabs(v) < kNegligible; };
+  if (std::any_of(a->value.begin(), a->value.end(), negligible)) {
+    auto kept = std::make_shared<ColumnMatrix>();
+    kept->start.push_back(0);
+    for (std::size_t j = 0; j < nc; ++j) {
+      for (auto k = static_cast<std::size_t>(a->start[j]);
+           k < static_cast<std::size_t>(a->start[j + 1]); ++k) {
+        if (negligible(a->value[k])) continue;
+        kept->index.push_back(a->index[k]);
+        kept->value.push_back(a->value[k]);
+      }
+      kept->start.push_back(static_cast<int>(kept->index.size()));
+    }
+    a = std::move(kept);
+  }
+  e.matrix = a;
+  e.start = a->start;
+  e.index = a->index;
+  e.value = a->value;
 }
 
 void assembleColumns(const ModelRecord& m, bool mip, EngineModel& e) {
@@ -125,6 +169,18 @@ void assembleHessian(const ModelRecord& m, EngineModel& e) {
 }
 
 }  // namespace
+
+void settleMatrix(ModelRecord& m) {
+  if (m.elemVal.empty()) return;
+  try {
+    m.settled = std::make_shared<const ColumnMatrix>(matrixOf(m));
+  } catch (const ApiError&) {
+    return;
+  }
+  m.elemRow = std::vector<int>();
+  m.elemCol = std::vector<int>();
+  m.elemVal = std::vector<double>();
+}
 
 double toEngine(double v) {
   if (v >= XPRS_PLUSINFINITY) return COIN_DBL_MAX;

@@ -4,6 +4,8 @@
 #define XPRS_ENGINE_MODEL_HPP_
 
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -16,8 +18,10 @@ namespace xprs::standin {
 struct EngineModel {
   int ncols = 0;
   int nrows = 0;
-  std::vector<int> start, index;
-  std::vector<double> value;
+  // The matrix, by column: most often the model record's settled matrix itself.
+  std::shared_ptr<const ColumnMatrix> matrix;
+  std::span<const int> start, index;
+  std::span<const double> value;
   std::vector<double> colLb, colUb, obj, rowLb, rowUb;
   std::vector<int> qStart, qIndex;  // lower triangle of the objective Q, column-wise
   std::vector<double> qValue;
@@ -25,16 +29,14 @@ struct EngineModel {
   int sense = 1;
 };
 
-// A column-wise matrix with the model's rows and columns.
-struct ColumnMatrix {
-  std::vector<int> start, index;
-  std::vector<double> value;
-};
-
 // The matrix of e without the entries of its free rows, for a tree search. Cbc's mixed-integer
 // rounding cuts read a free row as a constraint and cut off feasible points; a free row (a
 // neutral row, or an indicator row whose big-M form stands in its place) constrains nothing.
 [[nodiscard]] ColumnMatrix withoutFreeRows(const EngineModel& e);
+
+// Settles the raw matrix entries of m (see ModelRecord), unless they add up to an infinite
+// coefficient somewhere: then they stay as they are, and assemble reports it.
+void settleMatrix(ModelRecord& m);
 
 // Builds the engine form of objective 0 of the model. With mip, semi-continuous columns get
 // a zero lower bound (their other branch is the engine's lot-size object).

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,13 @@ class NameList {
   std::size_t unused_ = 0;
 };
 
+// A matrix by column: column j holds the rows index[k] with the values value[k] for k from
+// start[j] to start[j + 1] - 1.
+struct ColumnMatrix {
+  std::vector<int> start, index;
+  std::vector<double> value;
+};
+
 // One objective. Objective 0 always exists; its coefficients also come from XPRSaddcols64.
 struct ObjectiveRecord {
   std::vector<double> coef;        // one per column
@@ -88,9 +96,14 @@ struct ModelRecord {
   // Rows.
   std::vector<char> rowType;  // 'L', 'G', 'E', 'R', 'N'
   std::vector<double> rowRhs, rowRange;
-  // Linear matrix entries, raw and in call order (duplicates and zeros kept).
+  // Linear matrix entries, raw and in call order (duplicates and zeros kept), until a run
+  // settles them: then `settled` holds the matrix they make, by column with each column's rows
+  // in order, duplicates summed and zero sums left out, and the raw entries are emptied. Entries
+  // added after that are raw again. `settled` is never changed, only replaced: the engines share
+  // it.
   std::vector<int> elemRow, elemCol;
   std::vector<double> elemVal;
+  std::shared_ptr<const ColumnMatrix> settled;
   // Quadratic row terms, raw and in call order: (i, j, v) is Q_ij = Q_ji = v of the row's
   // x'Qx (the term 2v x_i x_j when i != j), in either triangle.
   std::vector<int> qRow, qCol1, qCol2;
@@ -116,6 +129,25 @@ struct ModelRecord {
   [[nodiscard]] int cols() const { return static_cast<int>(colType.size()); }
   [[nodiscard]] int rows() const { return static_cast<int>(rowType.size()); }
   [[nodiscard]] int sets() const { return static_cast<int>(setType.size()); }
+  // The matrix entries, settled and raw.
+  [[nodiscard]] std::size_t elems() const {
+    return (settled ? settled->value.size() : 0) + elemVal.size();
+  }
+  // Calls fn(row, column, value) for each matrix entry: the settled ones by column, then the raw
+  // ones in call order.
+  template <class Fn>
+  void forEachElem(Fn&& fn) const {
+    if (settled) {
+      const ColumnMatrix& a = *settled;
+      for (std::size_t j = 0; j + 1 < a.start.size(); ++j) {
+        for (auto k = static_cast<std::size_t>(a.start[j]);
+             k < static_cast<std::size_t>(a.start[j + 1]); ++k) {
+          fn(a.index[k], static_cast<int>(j), a.value[k]);
+        }
+      }
+    }
+    for (std::size_t k = 0; k < elemVal.size(); ++k) fn(elemRow[k], elemCol[k], elemVal[k]);
+  }
 };
 
 enum class CallbackKind { Message, CheckTime, IntSol, OptNode };

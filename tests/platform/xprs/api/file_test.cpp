@@ -332,8 +332,7 @@ std::string heldModel(XPRSprob p) {
     s << "row " << i << ' ' << bound(lower) << ' ' << bound(upper) << '\n';
   }
   std::map<std::tuple<int, int, int>, double> sums;  // (row or -1 for the objective, i, j)
-  for (std::size_t k = 0; k < m.elemVal.size(); ++k)
-    sums[{m.elemRow[k], m.elemCol[k], -1}] += m.elemVal[k];
+  m.forEachElem([&](int row, int col, double v) { sums[{row, col, -1}] += v; });
   for (const auto& [key, v] : m.objQ) sums[{-1, key.first, key.second}] += v;
   for (std::size_t k = 0; k < m.qVal.size(); ++k) {
     sums[{m.qRow[k], std::min(m.qCol1[k], m.qCol2[k]), std::max(m.qCol1[k], m.qCol2[k])}] +=
