@@ -206,7 +206,7 @@ class Session {
     for (int j = 0; j < m.cols(); ++j) {
       const auto u = static_cast<std::size_t>(j);
       std::fprintf(stderr, " col %d %c [%.17g, %.17g] limit %.17g\n", j, m.colType[u], m.colLb[u],
-                   m.colUb[u], m.colLimit[u]);
+                   m.colUb[u], m.limitOf(u));
     }
     for (int i = 0; i < m.rows(); ++i) {
       const auto u = static_cast<std::size_t>(i);

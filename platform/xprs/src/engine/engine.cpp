@@ -81,7 +81,7 @@ int runModel(RunContext& ctx, RunRecord& run, const char* function, const std::s
     return rc;
   }
   checkSolvable(problem);
-  settleMatrix(rec.model);
+  settleModel(rec.model);
   if (needsNonlinearEngine(rec.model)) {
     solveNonlinear(ctx, run);
   } else {

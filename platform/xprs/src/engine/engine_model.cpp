@@ -108,20 +108,30 @@ void assembleMatrix(const ModelRecord& m, EngineModel& e) {
   e.value = a->value;
 }
 
+// Column j's bounds and objective coefficient as assemble gives them.
+double assembledLb(const ModelRecord& m, bool mip, std::size_t j) {
+  const double lb = toEngine(m.colLb[j]);
+  const char t = m.colType[j];
+  // Semi-continuous columns enter with their zero branch; the lot-size object adds the rest.
+  return mip && (t == 'S' || t == 'R') ? std::min(0.0, lb) : lb;
+}
+
+double assembledUb(const ModelRecord& m, std::size_t j) { return toEngine(m.colUb[j]); }
+
+double assembledObj(const ModelRecord& m, std::size_t j) {
+  const double c = m.objectives.front().coef[j];
+  return std::fabs(c) < kNegligible ? 0.0 : c;
+}
+
 void assembleColumns(const ModelRecord& m, bool mip, EngineModel& e) {
   const auto nc = static_cast<std::size_t>(e.ncols);
   e.colLb.resize(nc);
   e.colUb.resize(nc);
+  e.obj.resize(nc);
   for (std::size_t j = 0; j < nc; ++j) {
-    e.colLb[j] = toEngine(m.colLb[j]);
-    e.colUb[j] = toEngine(m.colUb[j]);
-    const char t = m.colType[j];
-    // Semi-continuous columns enter with their zero branch; the lot-size object adds the rest.
-    if (mip && (t == 'S' || t == 'R')) e.colLb[j] = std::min(0.0, e.colLb[j]);
-  }
-  e.obj = m.objectives.front().coef;
-  for (double& c : e.obj) {
-    if (std::fabs(c) < kNegligible) c = 0.0;
+    e.colLb[j] = assembledLb(m, mip, j);
+    e.colUb[j] = assembledUb(m, j);
+    e.obj[j] = assembledObj(m, j);
   }
 }
 
@@ -170,7 +180,8 @@ void assembleHessian(const ModelRecord& m, EngineModel& e) {
 
 }  // namespace
 
-void settleMatrix(ModelRecord& m) {
+void settleModel(ModelRecord& m) {
+  for (NameList* names : {&m.rowNames, &m.colNames, &m.setNames, &m.objNames}) names->shrink();
   if (m.elemVal.empty()) return;
   try {
     m.settled = std::make_shared<const ColumnMatrix>(matrixOf(m));
@@ -180,6 +191,29 @@ void settleMatrix(ModelRecord& m) {
   m.elemRow = std::vector<int>();
   m.elemCol = std::vector<int>();
   m.elemVal = std::vector<double>();
+}
+
+void ColumnsAside::setAside() {
+  changed_.clear();
+  for (std::size_t j = 0; j < e_.colLb.size(); ++j) {
+    if (e_.colLb[j] != assembledLb(m_, mip_, j) || e_.colUb[j] != assembledUb(m_, j) ||
+        e_.obj[j] != assembledObj(m_, j)) {
+      changed_.push_back({j, e_.colLb[j], e_.colUb[j], e_.obj[j]});
+    }
+  }
+  e_.colLb = std::vector<double>();
+  e_.colUb = std::vector<double>();
+  e_.obj = std::vector<double>();
+}
+
+void ColumnsAside::bringBack() {
+  assembleColumns(m_, mip_, e_);
+  for (const Changed& c : changed_) {
+    e_.colLb[c.col] = c.lb;
+    e_.colUb[c.col] = c.ub;
+    e_.obj[c.col] = c.obj;
+  }
+  changed_ = std::vector<Changed>();
 }
 
 double toEngine(double v) {

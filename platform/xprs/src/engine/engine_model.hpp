@@ -34,9 +34,31 @@ struct EngineModel {
 // neutral row, or an indicator row whose big-M form stands in its place) constrains nothing.
 [[nodiscard]] ColumnMatrix withoutFreeRows(const EngineModel& e);
 
-// Settles the raw matrix entries of m (see ModelRecord), unless they add up to an infinite
-// coefficient somewhere: then they stay as they are, and assemble reports it.
-void settleMatrix(ModelRecord& m);
+// Before a run: settles the raw matrix entries of m (see ModelRecord), unless they add up to an
+// infinite coefficient somewhere (then they stay as they are, and assemble reports it), and
+// gives back the room the names' text grew into.
+void settleModel(ModelRecord& m);
+
+// Sets the column arrays of e (bounds and objective) aside while an engine that holds its own
+// copy of them solves, and builds them again afterwards from the model m that e was assembled
+// from (mip as given to assemble): only the columns whose values differ from those assemble
+// gives (settled, evened, negated) are kept aside.
+class ColumnsAside {
+ public:
+  ColumnsAside(EngineModel& e, const ModelRecord& m, bool mip) : e_(e), m_(m), mip_(mip) {}
+  void setAside();
+  void bringBack();
+
+ private:
+  struct Changed {
+    std::size_t col;
+    double lb, ub, obj;
+  };
+  EngineModel& e_;
+  const ModelRecord& m_;
+  bool mip_;
+  std::vector<Changed> changed_;
+};
 
 // Builds the engine form of objective 0 of the model. With mip, semi-continuous columns get
 // a zero lower bound (their other branch is the engine's lot-size object).

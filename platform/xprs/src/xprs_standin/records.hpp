@@ -31,6 +31,11 @@ class NameList {
   }
   // New entities have the empty name.
   void resize(std::size_t n) { offsets_.resize(n, 0); }
+  // Gives back the room the text grew into (names are given one at a time).
+  void shrink() {
+    text_.shrink_to_fit();
+    offsets_.shrink_to_fit();
+  }
   void set(std::size_t i, std::string_view name) {
     unused_ += (*this)[i].size() + (offsets_[i] == 0 ? 0 : 1);
     offsets_[i] = name.empty() ? 0 : append(name);
@@ -91,8 +96,10 @@ struct FormulaRecord {
 struct ModelRecord {
   // Columns.
   std::vector<double> colLb, colUb;
-  std::vector<char> colType;     // 'C', 'I', 'B', 'S', 'R', 'P'
-  std::vector<double> colLimit;  // semi-continuous / partial-integer limit
+  std::vector<char> colType;  // 'C', 'I', 'B', 'S', 'R', 'P'
+  // Semi-continuous / partial-integer limits, one per column once a column has one (a model
+  // without them spends nothing on them); see limitOf.
+  std::vector<double> colLimit;
   // Rows.
   std::vector<char> rowType;  // 'L', 'G', 'E', 'R', 'N'
   std::vector<double> rowRhs, rowRange;
@@ -129,6 +136,9 @@ struct ModelRecord {
   [[nodiscard]] int cols() const { return static_cast<int>(colType.size()); }
   [[nodiscard]] int rows() const { return static_cast<int>(rowType.size()); }
   [[nodiscard]] int sets() const { return static_cast<int>(setType.size()); }
+  [[nodiscard]] double limitOf(std::size_t j) const {
+    return j < colLimit.size() ? colLimit[j] : 0.0;
+  }
   // The matrix entries, settled and raw.
   [[nodiscard]] std::size_t elems() const {
     return (settled ? settled->value.size() : 0) + elemVal.size();

@@ -318,7 +318,7 @@ std::string heldModel(XPRSprob p) {
     const auto u = static_cast<std::size_t>(j);
     const char t = m.colType[u] == 'B' ? 'I' : m.colType[u];
     const bool semi = t == 'S' || t == 'R';
-    s << "col " << j << ' ' << t << ' ' << bound(semi ? m.colLimit[u] : m.colLb[u]) << ' '
+    s << "col " << j << ' ' << t << ' ' << bound(semi ? m.limitOf(u) : m.colLb[u]) << ' '
       << bound(m.colUb[u]) << " obj " << m.objectives.front().coef[u] << '\n';
   }
   for (int i = 0; i < m.rows(); ++i) {

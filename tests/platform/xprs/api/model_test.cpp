@@ -366,7 +366,12 @@ TEST_F(ModelTest, HessianTripletsMergeIntoOneSymmetricEntry) {
 TEST_F(ModelTest, TypesLimitsSetsIndicatorsAndNamesAreStored) {
   const int cols[] = {0, 1, 2};
   const char types[] = {'B', 'S', 'I'};
-  ASSERT_EQ(XPRSchgcoltype(prob_, 3, cols, types), 0);
+  // Limits take room only once a column has one: then every column has one, also those added.
+  EXPECT_TRUE(model().colLimit.empty());
+  ASSERT_EQ(XPRSchgcoltype(prob_, 1, cols, types), 0);
+  EXPECT_TRUE(model().colLimit.empty());
+  ASSERT_EQ(XPRSchgcoltype(prob_, 2, cols + 1, types + 1), 0);
+  EXPECT_EQ(model().colLimit, (std::vector<double>{0, 1, 0}));
   const double limit[] = {2.5};
   ASSERT_EQ(XPRSchgglblimit(prob_, 1, cols + 1, limit), 0);
   const char settype[] = {'1', '2'};
@@ -406,6 +411,8 @@ TEST_F(ModelTest, TypesLimitsSetsIndicatorsAndNamesAreStored) {
     ASSERT_EQ(XPRSgetintattrib(prob_, a.id, &v), 0);
     EXPECT_EQ(v, a.value);
   }
+  ASSERT_EQ(XPRSaddcols64(prob_, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(m.colLimit, (std::vector<double>{0, 2.5, 0, 0}));
 }
 
 TEST_F(ModelTest, NamesGivenAgainReplaceTheOldOnesAsTheTextIsRebuilt) {
