@@ -39,7 +39,13 @@ bool Library::takeInjection(const char* function, int* rc, std::string* message,
   return false;
 }
 
+void Library::keepJournal() {
+  std::lock_guard lock(mutex_);
+  journalKept_ = true;
+}
+
 void Library::journal(const char* function, const void* handle, const std::string& digest) {
+  if (!journalKept_) return;
   if (journal_.size() == kJournalCapacity) journal_.pop_front();
   journal_.push_back({function, handle, digest});
 }

@@ -177,7 +177,8 @@ class Library {
   int free();
   [[nodiscard]] bool initialised();
 
-  // Test hooks. The journal keeps the most recent kJournalCapacity calls.
+  // Test hooks. The journal, once kept, keeps the most recent kJournalCapacity calls.
+  void keepJournal();
   static constexpr std::size_t kJournalCapacity = 1 << 16;
   std::vector<CallRecord> calls();
   void clearCalls();
@@ -224,6 +225,7 @@ class Library {
   int misuse_ = 0;
   void journal(const char* function, const void* handle, const std::string& digest);
 
+  bool journalKept_ = false;
   std::deque<CallRecord> journal_;
   std::vector<Injection> injections_;
   std::string globalError_;
