@@ -134,7 +134,7 @@ class Driver {
     setOptions(solverOptions);
     setModelName();
     load();
-    if (model_.releaseRowTerms) releaseRowTerms();
+    if (model_.releaseTerms) releaseTerms();
     if (trace_) trace_->setObjective(objectiveAdderId_);
     const SolveStatus status = during("solving", [&] { return interrupts_.solve(); });
     model_.results.status = static_cast<int>(status);
@@ -252,14 +252,17 @@ class Driver {
     }
   }
 
-  void releaseRowTerms() {
+  void releaseTerms() {
     // Assigning {} would keep the arrays' memory.
-    const auto release = [](vopRec::Row& row) {
-      row.terms = std::vector<vopRec::Term>();
-      row.quadratic = std::vector<vopRec::QuadTerm>();
+    const auto release = [](auto& entity) {
+      entity.terms = std::vector<vopRec::Term>();
+      entity.quadratic = std::vector<vopRec::QuadTerm>();
     };
     for (vopRec::Row& row : model_.rows) release(row);
     for (vopRec::Indicator& indicator : model_.indicators) release(indicator.row);
+    if (discrete_) return;
+    for (vopRec::Objective& objective : model_.objectives) release(objective);
+    rankingObjective_ = nullptr;
   }
 
   // The parts of the entities `keep` accepts, each split by the bounds of the row `rowOf` gives
