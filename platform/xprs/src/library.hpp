@@ -61,13 +61,17 @@ template <class... Ts>
   throw ApiError(text(pieces...));
 }
 
+// Whether the library keeps its call journal (see Library::keepJournal).
+[[nodiscard]] bool journalKept();
+
 // Short digest of a call for the journal: "name=value" pairs. Pointers show only whether
 // they are NULL; string() renders a NUL-terminated input text, cut after kMaxText characters
-// (marked by "...").
+// (marked by "..."). Without a journal it stays empty: most calls come by the thousand.
 class Digest {
  public:
   template <class T>
   Digest& operator()(std::string_view name, const T& value) {
+    if (!kept_) return *this;
     start(name);
     if constexpr (std::is_pointer_v<T>) {
       out_ += value ? "set" : "NULL";
@@ -79,6 +83,7 @@ class Digest {
   static constexpr std::size_t kMaxText = 256;
 
   Digest& string(std::string_view name, const char* value) {
+    if (!kept_) return *this;
     start(name);
     if (value) {
       const std::size_t n = strnlen(value, kMaxText + 1);
@@ -99,6 +104,7 @@ class Digest {
     out_ += name;
     out_ += '=';
   }
+  bool kept_ = journalKept();
   std::string out_;
 };
 
@@ -225,7 +231,6 @@ class Library {
   int misuse_ = 0;
   void journal(const char* function, const void* handle, const std::string& digest);
 
-  bool journalKept_ = false;
   std::deque<CallRecord> journal_;
   std::vector<Injection> injections_;
   std::string globalError_;
