@@ -16,19 +16,27 @@ namespace qelhost {
 
 ModelText::ModelText(std::string_view text, std::string file)
     : text_(text), file_(std::move(file)) {
-  std::size_t line = 1;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const auto u = static_cast<unsigned char>(text[k]);
-    if (u >= 0x20 && u != 0x7f) continue;
-    if (u == '\n') {
-      ++line;
-      continue;
+  // Blocks without a control character other than tab and line feed are passed over whole, in
+  // a loop the compiler runs many bytes at a time; a block with one is looked at byte by byte.
+  constexpr std::size_t kBlock = 64;
+  const auto suspect = [](unsigned char u) {
+    return (u < 0x20 && u != '\n' && u != '\t') || u == 0x7f;
+  };
+  for (std::size_t first = 0; first < text.size(); first += kBlock) {
+    const std::size_t end = std::min(text.size(), first + kBlock);
+    bool any = false;
+    for (std::size_t k = first; k < end; ++k) any |= suspect(static_cast<unsigned char>(text[k]));
+    if (!any) continue;
+    for (std::size_t k = first; k < end; ++k) {
+      const auto u = static_cast<unsigned char>(text[k]);
+      if (!suspect(u)) continue;
+      // A carriage return ends a line with the line feed after it, or the text.
+      if (u == '\r' && (k + 1 == text.size() || text[k + 1] == '\n')) continue;
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02x", u);
+      const auto line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + k, '\n'));
+      fail(line + 1, std::string("the control character ") + code + " is not allowed");
     }
-    // A carriage return ends a line with the line feed after it, or the text.
-    if (u == '\t' || (u == '\r' && (k + 1 == text.size() || text[k + 1] == '\n'))) continue;
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02x", u);
-    fail(line, std::string("the control character ") + code + " is not allowed");
   }
 }
 
