@@ -39,35 +39,38 @@ ColumnMatrix matrixOf(const ModelRecord& m) {
     });
   }
   // Each column sorted by row, its duplicates summed and its zero sums left out, moved down to
-  // where the columns before it ended.
-  std::vector<std::pair<int, double>> column;
+  // where the columns before it ended. Most columns come in order already.
   std::size_t kept = 0;
+  const auto keep = [&](int row, std::size_t j, double sum) {
+    if (isInfinite(sum)) {
+      fail("the coefficients of row ", row, " and column ", j, " add up to ", sum,
+           ", which is infinite");
+    }
+    if (sum == 0.0) return;
+    a.index[kept] = row;
+    a.value[kept] = sum;
+    ++kept;
+  };
+  std::vector<std::pair<int, double>> column;
   auto begin = static_cast<std::size_t>(a.start[0]);
   for (std::size_t j = 0; j < nc; ++j) {
     const auto end = static_cast<std::size_t>(a.start[j + 1]);
-    column.clear();
+    a.start[j] = static_cast<int>(kept);
     bool ordered = true;
-    for (std::size_t k = begin; k < end; ++k) {
-      ordered = ordered && (k == begin || a.index[k - 1] < a.index[k]);
-      column.emplace_back(a.index[k], a.value[k]);
-    }
-    if (!ordered) {
+    for (std::size_t k = begin + 1; k < end && ordered; ++k) ordered = a.index[k - 1] < a.index[k];
+    if (ordered) {
+      for (std::size_t k = begin; k < end; ++k) keep(a.index[k], j, a.value[k]);
+    } else {
+      column.clear();
+      for (std::size_t k = begin; k < end; ++k) column.emplace_back(a.index[k], a.value[k]);
       std::stable_sort(column.begin(), column.end(),
                        [](const auto& x, const auto& y) { return x.first < y.first; });
-    }
-    a.start[j] = static_cast<int>(kept);
-    for (auto it = column.begin(); it != column.end();) {
-      const int row = it->first;
-      double sum = 0.0;
-      for (; it != column.end() && it->first == row; ++it) sum += it->second;
-      if (isInfinite(sum)) {
-        fail("the coefficients of row ", row, " and column ", j, " add up to ", sum,
-             ", which is infinite");
+      for (auto it = column.begin(); it != column.end();) {
+        const int row = it->first;
+        double sum = 0.0;
+        for (; it != column.end() && it->first == row; ++it) sum += it->second;
+        keep(row, j, sum);
       }
-      if (sum == 0.0) continue;
-      a.index[kept] = row;
-      a.value[kept] = sum;
-      ++kept;
     }
     begin = end;
   }
