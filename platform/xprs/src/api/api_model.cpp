@@ -554,6 +554,12 @@ int XPRS_CC XPRSaddnames(XPRSprob prob, int type, const char names[], int first,
     }
     checkRange(first, last, count, what);
     checkPointer(names, "names");
+    std::size_t given = 0;  // the names' characters and terminators
+    for (int i = first; i <= last; ++i) given += std::strlen(names + given) + 1;
+    // One more for the empty name the block starts with.
+    if (list->textSize() + given + 1 > NameList::kMaxText) {
+      fail("the names would take more than ", NameList::kMaxText, " bytes");
+    }
     if (static_cast<int>(list->size()) < count) list->resize(static_cast<std::size_t>(count));
     const char* at = names;
     for (int i = first; i <= last; ++i) {

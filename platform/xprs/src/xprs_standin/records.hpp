@@ -9,6 +9,7 @@
 #define XPRS_STANDIN_RECORDS_HPP_
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,11 +21,15 @@
 namespace xprs::standin {
 
 // The names of one kind of entity, name i for entity i, in one block of text: each name costs
-// its characters, a terminating zero and an offset, not a string of its own (a model may have
-// millions of columns). Names never hold a zero (XPRSaddnames separates them by one). A name
-// given again is written at the end; the block is rebuilt when more than half of it is unused.
+// its characters, a terminating zero and an offset of four bytes, not a string of its own (a
+// model may have millions of columns). Names never hold a zero (XPRSaddnames separates them by
+// one). A name given again is written at the end; the block is rebuilt when more than half of it
+// is unused. The block holds kMaxText bytes at most (XPRSaddnames refuses more).
 class NameList {
  public:
+  static constexpr std::size_t kMaxText = std::numeric_limits<std::uint32_t>::max();
+  // The bytes the block holds.
+  [[nodiscard]] std::size_t textSize() const { return text_.size(); }
   [[nodiscard]] std::size_t size() const { return offsets_.size(); }
   [[nodiscard]] std::string_view operator[](std::size_t i) const {
     return text_.c_str() + offsets_[i];
@@ -49,12 +54,12 @@ class NameList {
   }
 
  private:
-  std::size_t append(std::string_view name) {
+  std::uint32_t append(std::string_view name) {
     if (text_.empty()) text_.push_back('\0');  // offset 0: the empty name
     const std::size_t at = text_.size();
     text_.append(name);
     text_.push_back('\0');
-    return at;
+    return static_cast<std::uint32_t>(at);
   }
   void rebuild() {
     NameList fresh;
@@ -66,7 +71,7 @@ class NameList {
   }
 
   std::string text_;
-  std::vector<std::size_t> offsets_;
+  std::vector<std::uint32_t> offsets_;
   std::size_t unused_ = 0;
 };
 
