@@ -1,5 +1,7 @@
 #include "driver.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -253,16 +255,19 @@ class Driver {
   }
 
   void releaseTerms() {
-    // Assigning {} would keep the arrays' memory.
+    // Assigning {} would keep the arrays' memory; and the allocator keeps the pages of many
+    // small arrays among memory still in use, unless it is asked to give them back.
     const auto release = [](auto& entity) {
       entity.terms = std::vector<vopRec::Term>();
       entity.quadratic = std::vector<vopRec::QuadTerm>();
     };
     for (vopRec::Row& row : model_.rows) release(row);
     for (vopRec::Indicator& indicator : model_.indicators) release(indicator.row);
-    if (discrete_) return;
-    for (vopRec::Objective& objective : model_.objectives) release(objective);
-    rankingObjective_ = nullptr;
+    if (!discrete_) {
+      for (vopRec::Objective& objective : model_.objectives) release(objective);
+      rankingObjective_ = nullptr;
+    }
+    malloc_trim(0);
   }
 
   // The parts of the entities `keep` accepts, each split by the bounds of the row `rowOf` gives

@@ -1,5 +1,7 @@
 #include "engine/lp_methods.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <coin/ClpSolve.hpp>
@@ -139,6 +141,9 @@ LpOutcome solveSimplex(const FreshModel& fresh, int alg, bool presolve, ColumnsA
   // stays, and its interrupt reaches the run through the events.
   options.setSpecialOption(2, 1);
   if (aside) aside->setAside();
+  // What loading the model left free lies among memory in use (the raw entries, the engine
+  // form's columns): given back now, it does not stay beside Clp's work arrays.
+  malloc_trim(0);
   clp->initialSolve(options);
   if (aside) aside->bringBack();
   return outcomeOf(std::move(clp), alg == XPRS_ALG_PRIMAL ? XPRS_ALG_PRIMAL : XPRS_ALG_DUAL);
