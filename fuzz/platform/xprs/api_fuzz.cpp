@@ -206,16 +206,16 @@ class Session {
     for (int j = 0; j < m.cols(); ++j) {
       const auto u = static_cast<std::size_t>(j);
       std::fprintf(stderr, " col %d %c [%.17g, %.17g] limit %.17g\n", j, m.colType[u], m.colLb[u],
-                   m.colUb[u], m.colLimit[u]);
+                   m.colUb[u], m.limitOf(u));
     }
     for (int i = 0; i < m.rows(); ++i) {
       const auto u = static_cast<std::size_t>(i);
       std::fprintf(stderr, " row %d %c rhs %.17g rng %.17g\n", i, m.rowType[u], m.rowRhs[u],
                    m.rowRange[u]);
     }
-    for (std::size_t k = 0; k < m.elemVal.size(); ++k) {
-      std::fprintf(stderr, " a(%d,%d) = %.17g\n", m.elemRow[k], m.elemCol[k], m.elemVal[k]);
-    }
+    m.forEachElem([](int row, int col, double v) {
+      std::fprintf(stderr, " a(%d,%d) = %.17g\n", row, col, v);
+    });
     for (const auto& [key, v] : m.objQ) {
       std::fprintf(stderr, " q(%d,%d) = %.17g\n", key.first, key.second, v);
     }

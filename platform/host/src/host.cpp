@@ -164,6 +164,7 @@ int run(std::span<const std::string> arguments, const Paths& paths, std::ostream
     model = readModel(a.model, &notes);
     for (const std::string& note : notes) err << "qelhost: warning: " << note << '\n';
     model.options = a.options;
+    model.releaseTerms = true;
     model.log = [&out](std::string_view text) { out << text << std::flush; };
     if (!solve(a.plugin, model, err)) return 2;
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -14,21 +15,43 @@
 
 namespace qelhost {
 
+namespace {
+
+// Whether the 16 bytes at p hold a control character other than tab and line feed, or DEL: one
+// comparison of all of them at once.
+bool controlIn(const char* p) {
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  Bytes v;
+  std::memcpy(&v, p, sizeof v);
+  const auto marks = ((v < 0x20) & (v != '\n') & (v != '\t')) | (v == 0x7f);
+  std::uint64_t halves[2];
+  std::memcpy(halves, &marks, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+}  // namespace
+
 ModelText::ModelText(std::string_view text, std::string file)
     : text_(text), file_(std::move(file)) {
-  std::size_t line = 1;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const auto u = static_cast<unsigned char>(text[k]);
-    if (u >= 0x20 && u != 0x7f) continue;
-    if (u == '\n') {
-      ++line;
-      continue;
+  const auto suspect = [](unsigned char u) {
+    return (u < 0x20 && u != '\n' && u != '\t') || u == 0x7f;
+  };
+  // Blocks without a control character other than tab and line feed are passed over whole, 16
+  // bytes at a time; the last, shorter block and a block with one are looked at byte by byte.
+  constexpr std::size_t kBlock = 16;
+  for (std::size_t first = 0; first < text.size(); first += kBlock) {
+    const std::size_t end = std::min(text.size(), first + kBlock);
+    if (end - first == kBlock && !controlIn(text.data() + first)) continue;
+    for (std::size_t k = first; k < end; ++k) {
+      const auto u = static_cast<unsigned char>(text[k]);
+      if (!suspect(u)) continue;
+      // A carriage return ends a line with the line feed after it, or the text.
+      if (u == '\r' && (k + 1 == text.size() || text[k + 1] == '\n')) continue;
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02x", u);
+      const auto line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + k, '\n'));
+      fail(line + 1, std::string("the control character ") + code + " is not allowed");
     }
-    // A carriage return ends a line with the line feed after it, or the text.
-    if (u == '\t' || (u == '\r' && (k + 1 == text.size() || text[k + 1] == '\n'))) continue;
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02x", u);
-    fail(line, std::string("the control character ") + code + " is not allowed");
   }
 }
 

@@ -657,7 +657,7 @@ class MpsReader {
     for (const Entry& e : entries_) {
       rows[static_cast<std::size_t>(e.row)].terms.push_back({e.column, e.value});
     }
-    entries_ = {};
+    entries_ = std::vector<Entry>();  // {} would keep the memory
   }
 
   void checkBounds(const char* kind, const std::string& what, double lower, double upper) const {

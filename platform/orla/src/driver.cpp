@@ -1,5 +1,7 @@
 #include "driver.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -134,6 +136,7 @@ class Driver {
     setOptions(solverOptions);
     setModelName();
     load();
+    if (model_.releaseTerms) releaseTerms();
     if (trace_) trace_->setObjective(objectiveAdderId_);
     const SolveStatus status = during("solving", [&] { return interrupts_.solve(); });
     model_.results.status = static_cast<int>(status);
@@ -249,6 +252,22 @@ class Driver {
       loadParts(*boundedRowAdder(keys::identity_function::tag, "nonlinear rows"), nonlinearParts,
                 "nonlinear rows", [&](auto p) { return batches.nonlinearRows(p, columns_); });
     }
+  }
+
+  void releaseTerms() {
+    // Assigning {} would keep the arrays' memory; and the allocator keeps the pages of many
+    // small arrays among memory still in use, unless it is asked to give them back.
+    const auto release = [](auto& entity) {
+      entity.terms = std::vector<vopRec::Term>();
+      entity.quadratic = std::vector<vopRec::QuadTerm>();
+    };
+    for (vopRec::Row& row : model_.rows) release(row);
+    for (vopRec::Indicator& indicator : model_.indicators) release(indicator.row);
+    if (!discrete_) {
+      for (vopRec::Objective& objective : model_.objectives) release(objective);
+      rankingObjective_ = nullptr;
+    }
+    malloc_trim(0);
   }
 
   // The parts of the entities `keep` accepts, each split by the bounds of the row `rowOf` gives

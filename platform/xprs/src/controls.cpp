@@ -180,7 +180,7 @@ int computedInt(Problem& problem, int id) {
     case XPRS_SETMEMBERS:
       return static_cast<int>(m.setCol.size());
     case XPRS_ELEMS:
-      return static_cast<int>(m.elemVal.size());
+      return static_cast<int>(m.elems());
     case XPRS_PRIMALINFEAS:
       return static_cast<int>(rec.results.primalInfeasCols.size() +
                               rec.results.primalInfeasRows.size());

@@ -20,6 +20,7 @@ class LibraryHooks final : public HookAccess {
   }
   std::vector<CallRecord> calls() override { return Library::instance().calls(); }
   void clearCalls() override { Library::instance().clearCalls(); }
+  void keepJournal() override { Library::instance().keepJournal(); }
   void failNext(const std::string& function, int rc, const std::string& message,
                 int skip) override {
     Library::instance().failNext(function, rc, message, skip);

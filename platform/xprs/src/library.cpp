@@ -1,6 +1,7 @@
 #include "library.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "pool/pool.hpp"
@@ -8,6 +9,9 @@
 namespace xprs::standin {
 
 namespace {
+
+// Set once a process asks for the journal.
+std::atomic<bool> journalOn{false};
 
 // Handles are tokens, never addresses: a destroyed handle stays unknown for ever, even when
 // the memory of its problem is reused.
@@ -39,7 +43,12 @@ bool Library::takeInjection(const char* function, int* rc, std::string* message,
   return false;
 }
 
+bool journalKept() { return journalOn.load(std::memory_order_relaxed); }
+
+void Library::keepJournal() { journalOn = true; }
+
 void Library::journal(const char* function, const void* handle, const std::string& digest) {
+  if (!journalKept()) return;
   if (journal_.size() == kJournalCapacity) journal_.pop_front();
   journal_.push_back({function, handle, digest});
 }

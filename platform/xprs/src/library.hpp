@@ -61,13 +61,17 @@ template <class... Ts>
   throw ApiError(text(pieces...));
 }
 
+// Whether the library keeps its call journal (see Library::keepJournal).
+[[nodiscard]] bool journalKept();
+
 // Short digest of a call for the journal: "name=value" pairs. Pointers show only whether
 // they are NULL; string() renders a NUL-terminated input text, cut after kMaxText characters
-// (marked by "...").
+// (marked by "..."). Without a journal it stays empty: most calls come by the thousand.
 class Digest {
  public:
   template <class T>
   Digest& operator()(std::string_view name, const T& value) {
+    if (!kept_) return *this;
     start(name);
     if constexpr (std::is_pointer_v<T>) {
       out_ += value ? "set" : "NULL";
@@ -79,6 +83,7 @@ class Digest {
   static constexpr std::size_t kMaxText = 256;
 
   Digest& string(std::string_view name, const char* value) {
+    if (!kept_) return *this;
     start(name);
     if (value) {
       const std::size_t n = strnlen(value, kMaxText + 1);
@@ -99,6 +104,7 @@ class Digest {
     out_ += name;
     out_ += '=';
   }
+  bool kept_ = journalKept();
   std::string out_;
 };
 
@@ -177,7 +183,8 @@ class Library {
   int free();
   [[nodiscard]] bool initialised();
 
-  // Test hooks. The journal keeps the most recent kJournalCapacity calls.
+  // Test hooks. The journal, once kept, keeps the most recent kJournalCapacity calls.
+  void keepJournal();
   static constexpr std::size_t kJournalCapacity = 1 << 16;
   std::vector<CallRecord> calls();
   void clearCalls();

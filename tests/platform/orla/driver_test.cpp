@@ -113,6 +113,46 @@ TEST_F(LinkTest, MapsResultsBackOntoHostRowsAcrossBatchesAndRowKinds) {
   EXPECT_EQ(std::count(solver_->journal().begin(), solver_->journal().end(), "add rows l 2"), 2);
 }
 
+// The terms are the host's to keep, unless it lets the link release them once loaded: those of
+// the rows, and of the objective where nothing ranks solutions (a model without discrete
+// entities).
+TEST_F(LinkTest, ReleasesTheTermsOnlyWhereTheHostLetsIt) {
+  const struct {
+    bool release, discrete;
+    bool rowsReleased, objectiveReleased;
+  } cases[] = {
+      {false, false, false, false},
+      {false, true, false, false},
+      {true, false, true, true},
+      {true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.release << c.discrete);
+    vopRec m;
+    m.columns = {column("x", 0, 1, c.discrete ? Kind::kInteger : Kind::kContinuous),
+                 column("y", 0, 5)};
+    m.rows = {row("lin", 1, kInf, {{0, 1.0}, {1, 2.0}}), row("quad", -kInf, 9, {{1, 1.0}})};
+    m.rows[1].quadratic = {{0, 1, 1.0}};
+    if (c.discrete) m.indicators = {{"ind", 0, true, row("", -kInf, 3, {{1, 1.0}})}};
+    m.objectives = {{.terms = {{1, 3.0}}, .constant = 2.0}};
+    m.releaseTerms = c.release;
+    ASSERT_EQ(run(m), 0) << testing::PrintToString(m.messages);
+    EXPECT_EQ(solver_->rows()[0].function.coefs, (std::vector<double>{1, 2}));
+    // Released means their memory too.
+    EXPECT_EQ(m.rows[0].terms.capacity() == 0, c.rowsReleased);
+    EXPECT_EQ(m.rows[1].terms.capacity() == 0, c.rowsReleased);
+    EXPECT_EQ(m.rows[1].quadratic.capacity() == 0, c.rowsReleased);
+    if (c.discrete) {
+      EXPECT_EQ(m.indicators[0].row.terms.capacity() == 0, c.rowsReleased);
+    }
+    EXPECT_EQ(m.objectives[0].terms.capacity() == 0, c.objectiveReleased);
+    EXPECT_EQ(m.objectives[0].constant, 2.0);
+    EXPECT_EQ(m.rows[0].name, "lin");
+    EXPECT_EQ(m.rows[0].lower, 1.0);
+    EXPECT_THAT(m.results.activities, testing::SizeIs(2));
+  }
+}
+
 TEST_F(LinkTest, AuxiliaryEntitiesOfTheSolverDoNotShiftHostResults) {
   vopRec m;
   m.columns = {column("x", 1, 2), column("y", 3, 4)};

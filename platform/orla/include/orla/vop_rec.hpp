@@ -165,6 +165,12 @@ struct vopRec {
   std::vector<Option> options;
   // Entities per batch handed to the solver; 0 hands each kind over in one batch.
   int batchSize = 0;
+  // Set by a host that reads only the results: once the solver holds the model, the host link
+  // releases the terms (linear and quadratic) of the rows, of the indicators' rows and, for a
+  // model without discrete entities (its solve leaves one solution, which nothing ranks), of
+  // the objectives: most of a large model's memory through the solve. Names, bounds, constants
+  // and expressions stay.
+  bool releaseTerms = false;
   // Receives the solver's log as it is written; unset, the solver's own log writes to standard
   // output.
   std::function<void(std::string_view)> log;

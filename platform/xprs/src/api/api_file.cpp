@@ -162,8 +162,8 @@ int XPRS_CC XPRSsave(XPRSprob prob) {
     std::ofstream out = openText(path);
     const ModelRecord& m = rec.model;
     out << "SAVE " << (m.probName.empty() ? "problem" : m.probName) << '\n';
-    out << "COLUMNS " << m.cols() << " ROWS " << m.rows() << " ELEMENTS " << m.elemVal.size()
-        << " SETS " << m.sets() << " OBJECTIVES " << m.objectives.size() << '\n';
+    out << "COLUMNS " << m.cols() << " ROWS " << m.rows() << " ELEMENTS " << m.elems() << " SETS "
+        << m.sets() << " OBJECTIVES " << m.objectives.size() << '\n';
     for (const auto& [id, v] : rec.intControls) out << "CONTROL " << id << ' ' << v << '\n';
     for (const auto& [id, v] : rec.dblControls) out << "CONTROL " << id << ' ' << v << '\n';
     for (const auto& [id, v] : rec.strControls) out << "CONTROL " << id << " \"" << v << "\"\n";

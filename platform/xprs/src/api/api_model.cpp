@@ -22,6 +22,12 @@ void growColumns(ModelRecord& m, std::size_t n) {
   for (ObjectiveRecord& obj : m.objectives) obj.coef.resize(n, 0.0);
 }
 
+// The columns' limits, one per column.
+std::vector<double>& limitsOf(ModelRecord& m) {
+  m.colLimit.resize(static_cast<std::size_t>(m.cols()), 0.0);
+  return m.colLimit;
+}
+
 void growRows(ModelRecord& m, std::size_t n) {
   m.indicatorCol.resize(n, -1);
   m.indicatorComplement.resize(n, 0);
@@ -319,7 +325,7 @@ int XPRS_CC XPRSaddcols64(XPRSprob prob, int ncols, XPRSint64 ncoefs, const doub
       m.colUb.push_back(ub ? ub[j] : XPRS_PLUSINFINITY);
     }
     m.colType.resize(total, 'C');
-    m.colLimit.resize(total, 0.0);
+    if (!m.colLimit.empty()) m.colLimit.resize(total, 0.0);
     growColumns(m, total);
     if (objcoef)
       std::copy(objcoef, objcoef + ncols,
@@ -548,6 +554,12 @@ int XPRS_CC XPRSaddnames(XPRSprob prob, int type, const char names[], int first,
     }
     checkRange(first, last, count, what);
     checkPointer(names, "names");
+    std::size_t given = 0;  // the names' characters and terminators
+    for (int i = first; i <= last; ++i) given += std::strlen(names + given) + 1;
+    // One more for the empty name the block starts with.
+    if (list->textSize() + given + 1 > NameList::kMaxText) {
+      fail("the names would take more than ", NameList::kMaxText, " bytes");
+    }
     if (static_cast<int>(list->size()) < count) list->resize(static_cast<std::size_t>(count));
     const char* at = names;
     for (int i = first; i <= last; ++i) {
@@ -578,7 +590,7 @@ int XPRS_CC XPRSchgcoltype(XPRSprob prob, int ncols, const int colind[], const c
         m.colLb[j] = 0.0;
         m.colUb[j] = 1.0;
       }
-      if (t == 'S' || t == 'R' || t == 'P') m.colLimit[j] = 1.0;
+      if (t == 'S' || t == 'R' || t == 'P') limitsOf(m)[j] = 1.0;
     }
     return 0;
   });
@@ -598,7 +610,8 @@ int XPRS_CC XPRSchgglblimit(XPRSprob prob, int ncols, const int colind[], const 
       checkValue(limit[i], "limit", i);
       if (limit[i] < 0.0) fail("negative limit ", limit[i], " in limit[", i, "]");
     }
-    for (int i = 0; i < ncols; ++i) m.colLimit[static_cast<std::size_t>(colind[i])] = limit[i];
+    std::vector<double>& limits = limitsOf(m);
+    for (int i = 0; i < ncols; ++i) limits[static_cast<std::size_t>(colind[i])] = limit[i];
     return 0;
   });
 }

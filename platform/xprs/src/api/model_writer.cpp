@@ -192,7 +192,7 @@ class ModelFile {
     const auto u = static_cast<std::size_t>(j);
     const char t = m_.colType[u];
     if (t == 'S' || t == 'R') {
-      const double limit = m_.colLimit[u];
+      const double limit = m_.limitOf(u);
       if (m_.colUb[u] == 0.0 || limit > m_.colUb[u] || limit >= XPRS_PLUSINFINITY) {
         return Kind::kZero;
       }
@@ -282,9 +282,8 @@ class ModelFile {
   // The matrix by column and by row: duplicates summed, zeros left out.
   void mergeMatrix() {
     std::vector<std::tuple<int, int, double>> entries;
-    for (std::size_t k = 0; k < m_.elemVal.size(); ++k) {
-      entries.emplace_back(m_.elemCol[k], m_.elemRow[k], m_.elemVal[k]);
-    }
+    entries.reserve(m_.elems());
+    m_.forEachElem([&](int row, int col, double v) { entries.emplace_back(col, row, v); });
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
       return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });
@@ -362,7 +361,7 @@ class ModelFile {
     }
     if (k == Kind::kSemi || k == Kind::kSemiInteger) {
       line("SC") << "  " << (isInfinite(ub) ? "1e+30" : text(ub)) << '\n';
-      if (m_.colLimit[u] != 0.0) line("LO") << "  " << text(m_.colLimit[u]) << '\n';
+      if (m_.limitOf(u) != 0.0) line("LO") << "  " << text(m_.limitOf(u)) << '\n';
       return;
     }
     if (lb == ub && !isInfinite(lb)) {
@@ -437,7 +436,7 @@ class ModelFile {
     if (k == Kind::kZero) {
       out << ' ' << name << " = 0\n";
     } else if (k == Kind::kSemi) {
-      out << ' ' << text(m_.colLimit[u]) << " <= " << name << " <= " << text(ub) << '\n';
+      out << ' ' << text(m_.limitOf(u)) << " <= " << name << " <= " << text(ub) << '\n';
     } else if (lb == ub && !isInfinite(lb)) {
       out << ' ' << name << " = " << text(lb) << '\n';
     } else if (lb <= XPRS_MINUSINFINITY) {

@@ -81,6 +81,7 @@ int runModel(RunContext& ctx, RunRecord& run, const char* function, const std::s
     return rc;
   }
   checkSolvable(problem);
+  settleModel(rec.model);
   if (needsNonlinearEngine(rec.model)) {
     solveNonlinear(ctx, run);
   } else {

@@ -16,68 +16,125 @@ namespace {
 // on an objective coefficient of 1e-100, and no model means anything by such a number.
 constexpr double kNegligible = 1e-30;
 
-// The matrix entries grouped by column: count[j] .. count[j + 1] holds column j's (row, value)
-// pairs in the order the model lists them.
-std::vector<std::pair<int, double>> entriesByColumn(const ModelRecord& m, std::vector<int>& count) {
-  const std::size_t nc = count.size() - 1;
-  const std::size_t nnz = m.elemVal.size();
-  for (int c : m.elemCol) ++count[static_cast<std::size_t>(c) + 1];
-  for (std::size_t j = 0; j < nc; ++j) count[j + 1] += count[j];
-  std::vector<std::pair<int, double>> entries(nnz);
-  std::vector<int> next(count.begin(), count.end() - 1);
-  for (std::size_t k = 0; k < nnz; ++k) {
-    const auto j = static_cast<std::size_t>(m.elemCol[k]);
-    entries[static_cast<std::size_t>(next[j]++)] = {m.elemRow[k], m.elemVal[k]};
+// The matrix of m's entries, settled and raw, by column: each column's rows in order, the
+// entries of a row and column summed in the order given, zero sums left out.
+ColumnMatrix matrixOf(const ModelRecord& m) {
+  const auto nc = static_cast<std::size_t>(m.cols());
+  const std::size_t total = m.elems();
+  if (total > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    fail("the matrix has more nonzeros than the engine can hold");
   }
-  return entries;
+  ColumnMatrix a;
+  a.start.assign(nc + 1, 0);
+  m.forEachElem([&](int, int col, double) { ++a.start[static_cast<std::size_t>(col) + 1]; });
+  for (std::size_t j = 0; j < nc; ++j) a.start[j + 1] += a.start[j];
+  a.index.resize(total);
+  a.value.resize(total);
+  {
+    std::vector<int> next(a.start.begin(), a.start.end() - 1);
+    m.forEachElem([&](int row, int col, double v) {
+      const auto k = static_cast<std::size_t>(next[static_cast<std::size_t>(col)]++);
+      a.index[k] = row;
+      a.value[k] = v;
+    });
+  }
+  // Each column sorted by row, its duplicates summed and its zero sums left out, moved down to
+  // where the columns before it ended. Most columns come in order already.
+  std::size_t kept = 0;
+  const auto keep = [&](int row, std::size_t j, double sum) {
+    if (isInfinite(sum)) {
+      fail("the coefficients of row ", row, " and column ", j, " add up to ", sum,
+           ", which is infinite");
+    }
+    if (sum == 0.0) return;
+    a.index[kept] = row;
+    a.value[kept] = sum;
+    ++kept;
+  };
+  std::vector<std::pair<int, double>> column;
+  auto begin = static_cast<std::size_t>(a.start[0]);
+  for (std::size_t j = 0; j < nc; ++j) {
+    const auto end = static_cast<std::size_t>(a.start[j + 1]);
+    a.start[j] = static_cast<int>(kept);
+    bool ordered = true;
+    for (std::size_t k = begin + 1; k < end && ordered; ++k) ordered = a.index[k - 1] < a.index[k];
+    if (ordered) {
+      for (std::size_t k = begin; k < end; ++k) keep(a.index[k], j, a.value[k]);
+    } else {
+      column.clear();
+      for (std::size_t k = begin; k < end; ++k) column.emplace_back(a.index[k], a.value[k]);
+      std::stable_sort(column.begin(), column.end(),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (auto it = column.begin(); it != column.end();) {
+        const int row = it->first;
+        double sum = 0.0;
+        for (; it != column.end() && it->first == row; ++it) sum += it->second;
+        keep(row, j, sum);
+      }
+    }
+    begin = end;
+  }
+  a.start[nc] = static_cast<int>(kept);
+  if (kept < total) {
+    a.index.resize(kept);
+    a.value.resize(kept);
+    a.index.shrink_to_fit();
+    a.value.shrink_to_fit();
+  }
+  return a;
 }
 
 void assembleMatrix(const ModelRecord& m, EngineModel& e) {
   const auto nc = static_cast<std::size_t>(e.ncols);
-  const std::size_t nnz = m.elemVal.size();
-  if (nnz > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    fail("the matrix has more nonzeros than the engine can hold");
+  std::shared_ptr<const ColumnMatrix> a = m.settled;
+  if (!a || !m.elemVal.empty() || a->start.size() != nc + 1) {
+    a = std::make_shared<const ColumnMatrix>(matrixOf(m));
   }
-  std::vector<int> count(nc + 1, 0);
-  std::vector<std::pair<int, double>> entries = entriesByColumn(m, count);
-  e.start.assign(nc + 1, 0);
-  e.index.reserve(nnz);
-  e.value.reserve(nnz);
-  for (std::size_t j = 0; j < nc; ++j) {
-    auto first = entries.begin() + count[j];
-    auto last = entries.begin() + count[j + 1];
-    std::sort(first, last, [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto it = first; it != last;) {
-      const int row = it->first;
-      double sum = 0.0;
-      for (; it != last && it->first == row; ++it) sum += it->second;
-      if (isInfinite(sum)) {
-        fail("the coefficients of row ", row, " and column ", j, " add up to ", sum,
-             ", which is infinite");
+  const auto negligible = [](double v) { return std::fabs(v) < kNegligible; };
+  if (std::any_of(a->value.begin(), a->value.end(), negligible)) {
+    auto kept = std::make_shared<ColumnMatrix>();
+    kept->start.push_back(0);
+    for (std::size_t j = 0; j < nc; ++j) {
+      for (auto k = static_cast<std::size_t>(a->start[j]);
+           k < static_cast<std::size_t>(a->start[j + 1]); ++k) {
+        if (negligible(a->value[k])) continue;
+        kept->index.push_back(a->index[k]);
+        kept->value.push_back(a->value[k]);
       }
-      if (std::fabs(sum) >= kNegligible) {
-        e.index.push_back(row);
-        e.value.push_back(sum);
-      }
+      kept->start.push_back(static_cast<int>(kept->index.size()));
     }
-    e.start[j + 1] = static_cast<int>(e.index.size());
+    a = std::move(kept);
   }
+  e.matrix = a;
+  e.start = a->start;
+  e.index = a->index;
+  e.value = a->value;
+}
+
+// Column j's bounds and objective coefficient as assemble gives them.
+double assembledLb(const ModelRecord& m, bool mip, std::size_t j) {
+  const double lb = toEngine(m.colLb[j]);
+  const char t = m.colType[j];
+  // Semi-continuous columns enter with their zero branch; the lot-size object adds the rest.
+  return mip && (t == 'S' || t == 'R') ? std::min(0.0, lb) : lb;
+}
+
+double assembledUb(const ModelRecord& m, std::size_t j) { return toEngine(m.colUb[j]); }
+
+double assembledObj(const ModelRecord& m, std::size_t j) {
+  const double c = m.objectives.front().coef[j];
+  return std::fabs(c) < kNegligible ? 0.0 : c;
 }
 
 void assembleColumns(const ModelRecord& m, bool mip, EngineModel& e) {
   const auto nc = static_cast<std::size_t>(e.ncols);
   e.colLb.resize(nc);
   e.colUb.resize(nc);
+  e.obj.resize(nc);
   for (std::size_t j = 0; j < nc; ++j) {
-    e.colLb[j] = toEngine(m.colLb[j]);
-    e.colUb[j] = toEngine(m.colUb[j]);
-    const char t = m.colType[j];
-    // Semi-continuous columns enter with their zero branch; the lot-size object adds the rest.
-    if (mip && (t == 'S' || t == 'R')) e.colLb[j] = std::min(0.0, e.colLb[j]);
-  }
-  e.obj = m.objectives.front().coef;
-  for (double& c : e.obj) {
-    if (std::fabs(c) < kNegligible) c = 0.0;
+    e.colLb[j] = assembledLb(m, mip, j);
+    e.colUb[j] = assembledUb(m, j);
+    e.obj[j] = assembledObj(m, j);
   }
 }
 
@@ -125,6 +182,42 @@ void assembleHessian(const ModelRecord& m, EngineModel& e) {
 }
 
 }  // namespace
+
+void settleModel(ModelRecord& m) {
+  for (NameList* names : {&m.rowNames, &m.colNames, &m.setNames, &m.objNames}) names->shrink();
+  if (m.elemVal.empty()) return;
+  try {
+    m.settled = std::make_shared<const ColumnMatrix>(matrixOf(m));
+  } catch (const ApiError&) {
+    return;
+  }
+  m.elemRow = std::vector<int>();
+  m.elemCol = std::vector<int>();
+  m.elemVal = std::vector<double>();
+}
+
+void ColumnsAside::setAside() {
+  changed_.clear();
+  for (std::size_t j = 0; j < e_.colLb.size(); ++j) {
+    if (e_.colLb[j] != assembledLb(m_, mip_, j) || e_.colUb[j] != assembledUb(m_, j) ||
+        e_.obj[j] != assembledObj(m_, j)) {
+      changed_.push_back({j, e_.colLb[j], e_.colUb[j], e_.obj[j]});
+    }
+  }
+  e_.colLb = std::vector<double>();
+  e_.colUb = std::vector<double>();
+  e_.obj = std::vector<double>();
+}
+
+void ColumnsAside::bringBack() {
+  assembleColumns(m_, mip_, e_);
+  for (const Changed& c : changed_) {
+    e_.colLb[c.col] = c.lb;
+    e_.colUb[c.col] = c.ub;
+    e_.obj[c.col] = c.obj;
+  }
+  changed_ = std::vector<Changed>();
+}
 
 double toEngine(double v) {
   if (v >= XPRS_PLUSINFINITY) return COIN_DBL_MAX;

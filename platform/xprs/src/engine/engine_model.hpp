@@ -4,6 +4,8 @@
 #define XPRS_ENGINE_MODEL_HPP_
 
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -16,8 +18,10 @@ namespace xprs::standin {
 struct EngineModel {
   int ncols = 0;
   int nrows = 0;
-  std::vector<int> start, index;
-  std::vector<double> value;
+  // The matrix, by column: most often the model record's settled matrix itself.
+  std::shared_ptr<const ColumnMatrix> matrix;
+  std::span<const int> start, index;
+  std::span<const double> value;
   std::vector<double> colLb, colUb, obj, rowLb, rowUb;
   std::vector<int> qStart, qIndex;  // lower triangle of the objective Q, column-wise
   std::vector<double> qValue;
@@ -25,16 +29,36 @@ struct EngineModel {
   int sense = 1;
 };
 
-// A column-wise matrix with the model's rows and columns.
-struct ColumnMatrix {
-  std::vector<int> start, index;
-  std::vector<double> value;
-};
-
 // The matrix of e without the entries of its free rows, for a tree search. Cbc's mixed-integer
 // rounding cuts read a free row as a constraint and cut off feasible points; a free row (a
 // neutral row, or an indicator row whose big-M form stands in its place) constrains nothing.
 [[nodiscard]] ColumnMatrix withoutFreeRows(const EngineModel& e);
+
+// Before a run: settles the raw matrix entries of m (see ModelRecord), unless they add up to an
+// infinite coefficient somewhere (then they stay as they are, and assemble reports it), and
+// gives back the room the names' text grew into.
+void settleModel(ModelRecord& m);
+
+// Sets the column arrays of e (bounds and objective) aside while an engine that holds its own
+// copy of them solves, and builds them again afterwards from the model m that e was assembled
+// from (mip as given to assemble): only the columns whose values differ from those assemble
+// gives (settled, evened, negated) are kept aside.
+class ColumnsAside {
+ public:
+  ColumnsAside(EngineModel& e, const ModelRecord& m, bool mip) : e_(e), m_(m), mip_(mip) {}
+  void setAside();
+  void bringBack();
+
+ private:
+  struct Changed {
+    std::size_t col;
+    double lb, ub, obj;
+  };
+  EngineModel& e_;
+  const ModelRecord& m_;
+  bool mip_;
+  std::vector<Changed> changed_;
+};
 
 // Builds the engine form of objective 0 of the model. With mip, semi-continuous columns get
 // a zero lower bound (their other branch is the engine's lot-size object).

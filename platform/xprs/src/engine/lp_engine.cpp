@@ -183,7 +183,9 @@ bool presolveFits(RunContext& ctx, const EngineModel& e) {
   return false;
 }
 
-LpOutcome solveWith(RunContext& ctx, const EngineModel& e, const ModelRecord& m, int alg,
+// The columns of e are set aside while the simplex solves (the only method that loads e once
+// and reads it only after Clp has ended).
+LpOutcome solveWith(RunContext& ctx, EngineModel& e, const ModelRecord& m, int alg,
                     const ClpSetup& setup, const FreshModel& fresh, double answerTol) {
   const ProblemRecord& rec = ctx.problem().rec;
   const bool quadratic = !m.objQ.empty();
@@ -191,7 +193,9 @@ LpOutcome solveWith(RunContext& ctx, const EngineModel& e, const ModelRecord& m,
   if (!quadratic && basisFits(basis, e)) return solveWarm(ctx, e, m, *basis, alg, fresh);
   if (quadratic) return solveQuadratic(ctx, e, setup, fresh, answerTol);
   if (alg == XPRS_ALG_BARRIER) return solveBarrier(ctx, e, fresh, answerTol);
-  return solveSimplex(fresh, alg, intControl(rec, XPRS_PRESOLVE) != 0 && presolveFits(ctx, e));
+  const bool presolve = intControl(rec, XPRS_PRESOLVE) != 0 && presolveFits(ctx, e);
+  ColumnsAside aside(e, m, /*mip=*/false);
+  return solveSimplex(fresh, alg, presolve, &aside);
 }
 
 // Clp's "infeasible" stands only when a feasibility check finds no point either; otherwise out

@@ -1,5 +1,7 @@
 #include "engine/lp_methods.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <coin/ClpSolve.hpp>
@@ -128,7 +130,7 @@ LpOutcome solveWarm(RunContext& ctx, const EngineModel& e, const ModelRecord& m,
   return outcomeOf(std::move(clp), alg == XPRS_ALG_PRIMAL ? XPRS_ALG_PRIMAL : XPRS_ALG_DUAL);
 }
 
-LpOutcome solveSimplex(const FreshModel& fresh, int alg, bool presolve) {
+LpOutcome solveSimplex(const FreshModel& fresh, int alg, bool presolve, ColumnsAside* aside) {
   std::unique_ptr<ClpSimplex> clp = fresh();
   tuneSimplex(*clp);
   ClpSolve options;
@@ -138,7 +140,12 @@ LpOutcome solveSimplex(const FreshModel& fresh, int alg, bool presolve) {
   // Clp would take SIGINT for the run and end it as an iteration limit; the host's handler
   // stays, and its interrupt reaches the run through the events.
   options.setSpecialOption(2, 1);
+  if (aside) aside->setAside();
+  // What loading the model left free lies among memory in use (the raw entries, the engine
+  // form's columns): given back now, it does not stay beside Clp's work arrays.
+  malloc_trim(0);
   clp->initialSolve(options);
+  if (aside) aside->bringBack();
   return outcomeOf(std::move(clp), alg == XPRS_ALG_PRIMAL ? XPRS_ALG_PRIMAL : XPRS_ALG_DUAL);
 }
 

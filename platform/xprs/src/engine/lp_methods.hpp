@@ -33,8 +33,10 @@ using FreshModel = std::function<std::unique_ptr<ClpSimplex>()>;
 [[nodiscard]] LpOutcome solveWarm(RunContext& ctx, const EngineModel& e, const ModelRecord& m,
                                   const BasisRecord& basis, int alg, const FreshModel& fresh);
 // The primal simplex when alg asks for it, else the dual simplex, through Clp's presolve when
-// presolve is on.
-[[nodiscard]] LpOutcome solveSimplex(const FreshModel& fresh, int alg, bool presolve);
+// presolve is on. The columns of the engine form that fresh loads, when given, are set aside
+// while Clp solves.
+[[nodiscard]] LpOutcome solveSimplex(const FreshModel& fresh, int alg, bool presolve,
+                                     ColumnsAside* aside = nullptr);
 // The barrier on a linear model, where it is safe: on finite column bounds and rows with
 // entries, when a factorization fits the time left, and with its answer checked; otherwise the
 // dual simplex.

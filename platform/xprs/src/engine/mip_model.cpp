@@ -96,7 +96,7 @@ std::vector<double> semiContinuousLimits(const ModelRecord& m, EngineModel& e, d
       fail(kind, " column ", j, " has a negative lower bound (", m.colLb[j], ")");
     if (m.colUb[j] < 0.0)
       fail(kind, " column ", j, " has a negative upper bound (", m.colUb[j], ")");
-    const double limit = m.colLimit[j];
+    const double limit = m.limitOf(j);
     const double low = t == 'R' ? std::ceil(limit - intTol) : limit;
     const double high =
         t == 'R' && e.colUb[j] < COIN_DBL_MAX ? std::floor(e.colUb[j] + intTol) : e.colUb[j];

@@ -57,19 +57,19 @@ NlpModel::NlpModel(const ModelRecord& m, bool integers) : sense_(m.sense) {
 
   // Linear entries merged per row and column; zeros dropped.
   {
-    std::vector<std::size_t> order(m.elemVal.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return m.elemRow[a] != m.elemRow[b] ? m.elemRow[a] < m.elemRow[b]
-                                          : m.elemCol[a] < m.elemCol[b];
+    std::vector<std::tuple<int, int, double>> entries;
+    entries.reserve(m.elems());
+    m.forEachElem([&](int row, int col, double v) { entries.emplace_back(row, col, v); });
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });
     linStart_.assign(nr + 1, 0);
-    for (std::size_t k = 0; k < order.size();) {
-      const int row = m.elemRow[order[k]];
-      const int col = m.elemCol[order[k]];
+    for (std::size_t k = 0; k < entries.size();) {
+      const auto [row, col, first] = entries[k];
       double sum = 0.0;
-      for (; k < order.size() && m.elemRow[order[k]] == row && m.elemCol[order[k]] == col; ++k) {
-        sum += m.elemVal[order[k]];
+      for (; k < entries.size() && std::get<0>(entries[k]) == row && std::get<1>(entries[k]) == col;
+           ++k) {
+        sum += std::get<2>(entries[k]);
       }
       if (sum == 0.0) continue;
       linCol_.push_back(col);

@@ -45,6 +45,9 @@ class HookAccess {
                            std::vector<double>* hessian, std::string* error) = 0;
   virtual void failNextKeepingHandle(const std::string& function, int rc, const std::string& text,
                                      int skip) = 0;
+  // From now on the library keeps its call journal (it keeps none for a process without the
+  // test hooks).
+  virtual void keepJournal() = 0;
 };
 
 }  // namespace xprs::standin

@@ -9,7 +9,9 @@
 #define XPRS_STANDIN_RECORDS_HPP_
 
 #include <cstdint>
+#include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,17 +21,26 @@
 namespace xprs::standin {
 
 // The names of one kind of entity, name i for entity i, in one block of text: each name costs
-// its characters, a terminating zero and an offset, not a string of its own (a model may have
-// millions of columns). Names never hold a zero (XPRSaddnames separates them by one). A name
-// given again is written at the end; the block is rebuilt when more than half of it is unused.
+// its characters, a terminating zero and an offset of four bytes, not a string of its own (a
+// model may have millions of columns). Names never hold a zero (XPRSaddnames separates them by
+// one). A name given again is written at the end; the block is rebuilt when more than half of it
+// is unused. The block holds kMaxText bytes at most (XPRSaddnames refuses more).
 class NameList {
  public:
+  static constexpr std::size_t kMaxText = std::numeric_limits<std::uint32_t>::max();
+  // The bytes the block holds.
+  [[nodiscard]] std::size_t textSize() const { return text_.size(); }
   [[nodiscard]] std::size_t size() const { return offsets_.size(); }
   [[nodiscard]] std::string_view operator[](std::size_t i) const {
     return text_.c_str() + offsets_[i];
   }
   // New entities have the empty name.
   void resize(std::size_t n) { offsets_.resize(n, 0); }
+  // Gives back the room the text grew into (names are given one at a time).
+  void shrink() {
+    text_.shrink_to_fit();
+    offsets_.shrink_to_fit();
+  }
   void set(std::size_t i, std::string_view name) {
     unused_ += (*this)[i].size() + (offsets_[i] == 0 ? 0 : 1);
     offsets_[i] = name.empty() ? 0 : append(name);
@@ -43,12 +54,12 @@ class NameList {
   }
 
  private:
-  std::size_t append(std::string_view name) {
+  std::uint32_t append(std::string_view name) {
     if (text_.empty()) text_.push_back('\0');  // offset 0: the empty name
     const std::size_t at = text_.size();
     text_.append(name);
     text_.push_back('\0');
-    return at;
+    return static_cast<std::uint32_t>(at);
   }
   void rebuild() {
     NameList fresh;
@@ -60,8 +71,15 @@ class NameList {
   }
 
   std::string text_;
-  std::vector<std::size_t> offsets_;
+  std::vector<std::uint32_t> offsets_;
   std::size_t unused_ = 0;
+};
+
+// A matrix by column: column j holds the rows index[k] with the values value[k] for k from
+// start[j] to start[j + 1] - 1.
+struct ColumnMatrix {
+  std::vector<int> start, index;
+  std::vector<double> value;
 };
 
 // One objective. Objective 0 always exists; its coefficients also come from XPRSaddcols64.
@@ -83,14 +101,21 @@ struct FormulaRecord {
 struct ModelRecord {
   // Columns.
   std::vector<double> colLb, colUb;
-  std::vector<char> colType;     // 'C', 'I', 'B', 'S', 'R', 'P'
-  std::vector<double> colLimit;  // semi-continuous / partial-integer limit
+  std::vector<char> colType;  // 'C', 'I', 'B', 'S', 'R', 'P'
+  // Semi-continuous / partial-integer limits, one per column once a column has one (a model
+  // without them spends nothing on them); see limitOf.
+  std::vector<double> colLimit;
   // Rows.
   std::vector<char> rowType;  // 'L', 'G', 'E', 'R', 'N'
   std::vector<double> rowRhs, rowRange;
-  // Linear matrix entries, raw and in call order (duplicates and zeros kept).
+  // Linear matrix entries, raw and in call order (duplicates and zeros kept), until a run
+  // settles them: then `settled` holds the matrix they make, by column with each column's rows
+  // in order, duplicates summed and zero sums left out, and the raw entries are emptied. Entries
+  // added after that are raw again. `settled` is never changed, only replaced: the engines share
+  // it.
   std::vector<int> elemRow, elemCol;
   std::vector<double> elemVal;
+  std::shared_ptr<const ColumnMatrix> settled;
   // Quadratic row terms, raw and in call order: (i, j, v) is Q_ij = Q_ji = v of the row's
   // x'Qx (the term 2v x_i x_j when i != j), in either triangle.
   std::vector<int> qRow, qCol1, qCol2;
@@ -116,6 +141,28 @@ struct ModelRecord {
   [[nodiscard]] int cols() const { return static_cast<int>(colType.size()); }
   [[nodiscard]] int rows() const { return static_cast<int>(rowType.size()); }
   [[nodiscard]] int sets() const { return static_cast<int>(setType.size()); }
+  [[nodiscard]] double limitOf(std::size_t j) const {
+    return j < colLimit.size() ? colLimit[j] : 0.0;
+  }
+  // The matrix entries, settled and raw.
+  [[nodiscard]] std::size_t elems() const {
+    return (settled ? settled->value.size() : 0) + elemVal.size();
+  }
+  // Calls fn(row, column, value) for each matrix entry: the settled ones by column, then the raw
+  // ones in call order.
+  template <class Fn>
+  void forEachElem(Fn&& fn) const {
+    if (settled) {
+      const ColumnMatrix& a = *settled;
+      for (std::size_t j = 0; j + 1 < a.start.size(); ++j) {
+        for (auto k = static_cast<std::size_t>(a.start[j]);
+             k < static_cast<std::size_t>(a.start[j + 1]); ++k) {
+          fn(a.index[k], static_cast<int>(j), a.value[k]);
+        }
+      }
+    }
+    for (std::size_t k = 0; k < elemVal.size(); ++k) fn(elemRow[k], elemCol[k], elemVal[k]);
+  }
 };
 
 enum class CallbackKind { Message, CheckTime, IntSol, OptNode };

@@ -43,7 +43,8 @@ using standin::ScriptEvent;
 [[nodiscard]] const ProblemRecord& inspect(XPRSprob prob);
 
 // The call journal: the most recent exported function calls in order (function name, handle,
-// digest); it keeps the last 65536.
+// digest); it keeps the last 65536. The library keeps it in processes that link these hooks, from
+// their start, and in no other.
 [[nodiscard]] std::vector<CallRecord> calls();
 void clearCalls();
 [[nodiscard]] std::size_t countCalls(std::string_view function);

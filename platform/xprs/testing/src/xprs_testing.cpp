@@ -18,6 +18,12 @@ void requireLive(bool live) {
   if (!live) throw std::invalid_argument("not a live problem handle");
 }
 
+// A process with these hooks has the library keep its call journal from the start.
+[[maybe_unused]] const bool journalKept = [] {
+  hooks().keepJournal();
+  return true;
+}();
+
 }  // namespace
 
 const ProblemRecord& inspect(XPRSprob prob) {

@@ -318,7 +318,7 @@ std::string heldModel(XPRSprob p) {
     const auto u = static_cast<std::size_t>(j);
     const char t = m.colType[u] == 'B' ? 'I' : m.colType[u];
     const bool semi = t == 'S' || t == 'R';
-    s << "col " << j << ' ' << t << ' ' << bound(semi ? m.colLimit[u] : m.colLb[u]) << ' '
+    s << "col " << j << ' ' << t << ' ' << bound(semi ? m.limitOf(u) : m.colLb[u]) << ' '
       << bound(m.colUb[u]) << " obj " << m.objectives.front().coef[u] << '\n';
   }
   for (int i = 0; i < m.rows(); ++i) {
@@ -332,8 +332,7 @@ std::string heldModel(XPRSprob p) {
     s << "row " << i << ' ' << bound(lower) << ' ' << bound(upper) << '\n';
   }
   std::map<std::tuple<int, int, int>, double> sums;  // (row or -1 for the objective, i, j)
-  for (std::size_t k = 0; k < m.elemVal.size(); ++k)
-    sums[{m.elemRow[k], m.elemCol[k], -1}] += m.elemVal[k];
+  m.forEachElem([&](int row, int col, double v) { sums[{row, col, -1}] += v; });
   for (const auto& [key, v] : m.objQ) sums[{-1, key.first, key.second}] += v;
   for (std::size_t k = 0; k < m.qVal.size(); ++k) {
     sums[{m.qRow[k], std::min(m.qCol1[k], m.qCol2[k]), std::max(m.qCol1[k], m.qCol2[k])}] +=

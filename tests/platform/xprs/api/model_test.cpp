@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/standin_test.hpp"
@@ -66,6 +67,59 @@ TEST_F(ModelTest, StoresColumnsRowsAndEntriesRaw) {
   char types[2];
   ASSERT_EQ(XPRSgetrowtype(prob_, types, 0, 1), 0);
   EXPECT_EQ(std::string(types, 2), "LG");
+}
+
+// A run settles the raw entries into the matrix they make, which later entries extend.
+TEST_F(ModelTest, ARunSettlesTheEntriesIntoTheMatrixTheyMake) {
+  const XPRSint64 start[] = {0};
+  const int rows[] = {1, 1, 0};
+  const double colVals[] = {3, 4, 0};
+  const double lb[] = {-XPRS_PLUSINFINITY};
+  ASSERT_EQ(XPRSaddcols64(prob_, 1, 3, nullptr, start, rows, colVals, lb, nullptr), 0);
+  const char type[] = {'L'};
+  const double rhs[] = {10};
+  const int cols[] = {3, 0, 3};
+  const double rowVals[] = {1, 2, -1};  // column 3's entries cancel out
+  ASSERT_EQ(XPRSaddrows64(prob_, 1, 3, type, rhs, nullptr, start, cols, rowVals), 0);
+  using Entry = std::tuple<int, int, double>;
+  const auto entries = [&] {
+    std::vector<Entry> all;
+    model().forEachElem([&](int row, int col, double v) { all.emplace_back(row, col, v); });
+    return all;
+  };
+  // x3 costs 1: the optimum is x = 0 but for x3 at its least, 1/7 (row 1: x1 - x2 + 7 x3 >= 1).
+  const int col3[] = {3};
+  const double one[] = {1};
+  ASSERT_EQ(XPRSchgobj(prob_, 1, col3, one), 0);
+  const auto x3After = [&] {
+    int solStatus = 0;
+    EXPECT_EQ(XPRSoptimize(prob_, "", nullptr, &solStatus), 0);
+    EXPECT_EQ(solStatus, XPRS_SOLSTATUS_OPTIMAL);
+    double x3 = 0;
+    EXPECT_EQ(XPRSgetsolution(prob_, nullptr, &x3, 3, 3), 0);
+    return x3;
+  };
+  EXPECT_NEAR(x3After(), 1.0 / 7, 1e-9);
+  const std::vector<Entry> settled = {{0, 0, 1}, {2, 0, 2},  {0, 1, 2},
+                                      {1, 1, 1}, {1, 2, -1}, {1, 3, 7}};
+  EXPECT_EQ(entries(), settled);
+  EXPECT_TRUE(model().elemVal.empty());
+  int n = 0;
+  ASSERT_EQ(XPRSgetintattrib(prob_, XPRS_ELEMS, &n), 0);
+  EXPECT_EQ(n, 6);
+  // Added after the run: raw after the settled ones, until the next run settles them too.
+  const double geRhs[] = {0.5};
+  const char ge[] = {'G'};
+  ASSERT_EQ(XPRSaddrows64(prob_, 1, 1, ge, geRhs, nullptr, start, col3, one), 0);
+  std::vector<Entry> extended = settled;
+  extended.emplace_back(3, 3, 1);
+  EXPECT_EQ(entries(), extended);
+  EXPECT_THAT(model().elemVal, testing::ElementsAre(1.0));
+  EXPECT_NEAR(x3After(), 0.5, 1e-9);
+  EXPECT_EQ(entries(),
+            (std::vector<Entry>{
+                {0, 0, 1}, {2, 0, 2}, {0, 1, 2}, {1, 1, 1}, {1, 2, -1}, {1, 3, 7}, {3, 3, 1}}));
+  EXPECT_TRUE(model().elemVal.empty());
 }
 
 TEST_F(ModelTest, RefusesBadArgumentsWithExactTextsAndChangesNothing) {
@@ -312,7 +366,12 @@ TEST_F(ModelTest, HessianTripletsMergeIntoOneSymmetricEntry) {
 TEST_F(ModelTest, TypesLimitsSetsIndicatorsAndNamesAreStored) {
   const int cols[] = {0, 1, 2};
   const char types[] = {'B', 'S', 'I'};
-  ASSERT_EQ(XPRSchgcoltype(prob_, 3, cols, types), 0);
+  // Limits take room only once a column has one: then every column has one, also those added.
+  EXPECT_TRUE(model().colLimit.empty());
+  ASSERT_EQ(XPRSchgcoltype(prob_, 1, cols, types), 0);
+  EXPECT_TRUE(model().colLimit.empty());
+  ASSERT_EQ(XPRSchgcoltype(prob_, 2, cols + 1, types + 1), 0);
+  EXPECT_EQ(model().colLimit, (std::vector<double>{0, 1, 0}));
   const double limit[] = {2.5};
   ASSERT_EQ(XPRSchgglblimit(prob_, 1, cols + 1, limit), 0);
   const char settype[] = {'1', '2'};
@@ -352,6 +411,8 @@ TEST_F(ModelTest, TypesLimitsSetsIndicatorsAndNamesAreStored) {
     ASSERT_EQ(XPRSgetintattrib(prob_, a.id, &v), 0);
     EXPECT_EQ(v, a.value);
   }
+  ASSERT_EQ(XPRSaddcols64(prob_, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(m.colLimit, (std::vector<double>{0, 2.5, 0, 0}));
 }
 
 TEST_F(ModelTest, NamesGivenAgainReplaceTheOldOnesAsTheTextIsRebuilt) {
