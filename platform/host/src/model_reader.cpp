@@ -1,7 +1,6 @@
 #include "model_reader.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -44,50 +43,30 @@ class File {
   int descriptor_;
 };
 
-// The whole text of a file. A regular file is mapped: its pages are the system's cache of it,
-// neither zeroed nor copied. Anything else is read as it comes.
-class FileText {
- public:
-  explicit FileText(const std::string& path) {
-    const File file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) fail(path, "the file cannot be opened");
-    struct stat status {};
-    if (fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
-      fail(path, "the file cannot be read");
-    }
-    if (S_ISREG(status.st_mode) && status.st_size > 0) {
-      size_ = static_cast<std::size_t>(status.st_size);
-      map_ = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
-      if (map_ != MAP_FAILED) return;
-      map_ = nullptr;
-    }
-    constexpr std::size_t kBlock = 1U << 16;
-    std::size_t done = 0;
-    while (true) {
-      if (done == read_.size()) read_.resize(done + kBlock);
-      const ssize_t n = read(file.get(), read_.data() + done, read_.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) fail(path, "the file cannot be read");
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    read_.resize(done);
+// The whole file: a regular file in one block of its size (and a byte more, to see its end
+// without growing the text), anything else as it comes.
+std::string fileText(const std::string& path) {
+  const File file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) fail(path, "the file cannot be opened");
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
+    fail(path, "the file cannot be read");
   }
-  ~FileText() {
-    if (map_ != nullptr) munmap(map_, size_);
+  constexpr std::size_t kBlock = 1U << 16;
+  std::string text(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : kBlock,
+                   '\0');
+  std::size_t done = 0;
+  while (true) {
+    if (done == text.size()) text.resize(done + kBlock);
+    const ssize_t n = read(file.get(), text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(path, "the file cannot be read");
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
   }
-  FileText(const FileText&) = delete;
-  FileText& operator=(const FileText&) = delete;
-  [[nodiscard]] std::string_view view() const {
-    return map_ != nullptr ? std::string_view(static_cast<const char*>(map_), size_)
-                           : std::string_view(read_);
-  }
-
- private:
-  void* map_ = nullptr;
-  std::size_t size_ = 0;
-  std::string read_;
-};
+  text.resize(done);
+  return text;
+}
 
 // Closes the archive on every path.
 class Archive {
@@ -166,12 +145,8 @@ vopRec readModel(const std::string& path, std::vector<std::string>* notes) {
   if (!mps && !endsWith(name, ".lp")) {
     fail(path, "the file name must end in .mps, .qps or .lp, optionally followed by .gz");
   }
-  const auto readText = [&](std::string_view text) {
-    return mps ? readMps(text, path, notes) : readLp(text, path);
-  };
-  if (packed) return readText(archiveText(path));
-  const FileText file(path);
-  return readText(file.view());
+  const std::string text = packed ? archiveText(path) : fileText(path);
+  return mps ? readMps(text, path, notes) : readLp(text, path);
 }
 
 }  // namespace qelhost
