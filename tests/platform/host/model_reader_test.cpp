@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orla/vop_rec.hpp"
@@ -127,6 +130,13 @@ TEST(ModelReaderTest, ReadsEveryFormOfFileName) {
         c.packed ? writePacked(files, c.name, c.text) : files.write(c.name, c.text);
     EXPECT_EQ(qelhost::readModel(path).columns.size(), c.columns);
   }
+  // A file that is no regular file is read as it comes: a pipe, written while it is read.
+  const std::string pipe = files.path("pipe.mps");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(pipe) << kMps; });
+  const vopRec piped = qelhost::readModel(pipe);
+  writer.join();
+  EXPECT_EQ(piped.columns.size(), 4U);
 }
 
 TEST(ModelReaderTest, QuadraticObjectiveMayListBothTrianglesButNotTwoValues) {

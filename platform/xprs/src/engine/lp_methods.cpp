@@ -22,6 +22,9 @@ namespace xprs::standin {
 
 namespace {
 
+// Matrix entries from which a model counts as large for giving freed memory back.
+constexpr int kLargeModelEntries = 100000;
+
 LpOutcome outcomeOf(std::unique_ptr<ClpSimplex> clp, int algorithm, int iterations = 0) {
   LpOutcome out;
   out.status = clp->status();
@@ -141,9 +144,10 @@ LpOutcome solveSimplex(const FreshModel& fresh, int alg, bool presolve, ColumnsA
   // stays, and its interrupt reaches the run through the events.
   options.setSpecialOption(2, 1);
   if (aside) aside->setAside();
-  // What loading the model left free lies among memory in use (the raw entries, the engine
-  // form's columns): given back now, it does not stay beside Clp's work arrays.
-  malloc_trim(0);
+  // What loading a large model left free lies among memory in use (the raw entries, the engine
+  // form's columns): given back now, it does not stay beside Clp's work arrays. On a small model
+  // there is little to give back, and a pass over a large process's heap would cost more.
+  if (clp->getNumElements() >= kLargeModelEntries) malloc_trim(0);
   clp->initialSolve(options);
   if (aside) aside->bringBack();
   return outcomeOf(std::move(clp), alg == XPRS_ALG_PRIMAL ? XPRS_ALG_PRIMAL : XPRS_ALG_DUAL);
