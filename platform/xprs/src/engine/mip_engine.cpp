@@ -420,25 +420,18 @@ std::optional<const double*> searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, Ru
     } else {
       CbcModel preprocessed(cbc);
       settings.preprocess = true;
-      // Restored however the front end ends, a raised error included.
-      struct SolvesFinish {
-        RunContext& ctx;
-        explicit SolvesFinish(RunContext& c) : ctx(c) { ctx.letSolvesFinish(true); }
-        ~SolvesFinish() { ctx.letSolvesFinish(false); }
-        SolvesFinish(const SolvesFinish&) = delete;
-        SolvesFinish& operator=(const SolvesFinish&) = delete;
-      };
-      std::optional<SolvesFinish> finishing(std::in_place, ctx);
-      runCbcFrontEnd(
-          preprocessed, settings,
-          [&](CbcModel& search) {
-            search.messageHandler()->setPrefix(true);
-            setSearchLimits(ctx, search, e);
-            placeNodes(ctx, indicators, e, search);
-            limitSearchTime(ctx, search);
-          },
-          [&](CbcModel&) { searched = true; });
-      finishing.reset();
+      {
+        const RunContext::SolvesFinishing finishing(ctx);
+        runCbcFrontEnd(
+            preprocessed, settings,
+            [&](CbcModel& search) {
+              search.messageHandler()->setPrefix(true);
+              setSearchLimits(ctx, search, e);
+              placeNodes(ctx, indicators, e, search);
+              limitSearchTime(ctx, search);
+            },
+            [&](CbcModel&) { searched = true; });
+      }
       if (searched && !mappedBack(ctx, m, e, indicators, preprocessed.bestSolution())) {
         ctx.message("Cbc's preprocessing mapped its solution back to a point off the model",
                     XPRS_MSG_WARNING);

@@ -49,10 +49,19 @@ class RunContext {
   void reportObjectiveOf(const ModelRecord& model) { reported_ = &model; }
   [[nodiscard]] int stopReason() const;
   [[nodiscard]] int incumbents() const { return incumbents_; }
-  // While set, Clp's solves run to their end whatever the run's stop, which then takes effect
-  // between them: a preprocessed search reads a relaxation stopped halfway as proof, and loses
-  // its incumbent.
-  void letSolvesFinish(bool on) { solvesFinish_ = on; }
+  // While one lives, Clp's solves run to their end whatever the run's stop, which then takes
+  // effect between them: a preprocessed search reads a relaxation stopped halfway as proof, and
+  // loses its incumbent. Ended however its scope ends, a raised error included.
+  class SolvesFinishing {
+   public:
+    explicit SolvesFinishing(RunContext& ctx) : ctx_(ctx) { ctx_.solvesFinish_ = true; }
+    ~SolvesFinishing() { ctx_.solvesFinish_ = false; }
+    SolvesFinishing(const SolvesFinishing&) = delete;
+    SolvesFinishing& operator=(const SolvesFinishing&) = delete;
+
+   private:
+    RunContext& ctx_;
+  };
   [[nodiscard]] bool solvesFinish() const { return solvesFinish_; }
 
  private:
