@@ -247,21 +247,37 @@ TEST(ExportsLoadTest, LoadingInitialisesAndUnloadingFinalisesTheLinkLibraryOnce)
 
 // Public convex QPs the optimizer once got wrong: Clp's quadratic simplex never returned on
 // QPCBLEND (deaf to the time limit and Ctrl-C), and its barrier left PRIMALC2 2.7e-5 above its
-// optimum with the gap open. Each must end within its limit at its published optimum.
+// optimum with the gap open. KSIP's interior point ends at its optimum with a gap just over the
+// tolerance, and the nearly dependent rows of its active set once made the polish give up (and a
+// second, diverging run replaced the optimum). Each must end within its limit at its published
+// optimum. With an iteration limit that stops both of QPCBLEND's interior runs, the first run's
+// feasible point, near the optimum, stands: the second run's last point is far worse.
 TEST_F(ExportsTest, PublicConvexQpsEndAtTheirOptimaWithinTheirLimit) {
   const std::string qp = QEL_TEST_DATA_DIR "/qp";
-  const std::pair<std::string, double> cases[] = {
-      {qp + "/QPCBLEND.mps", -7.8425409e-03},
-      {qp + "/PRIMALC2.mps", -3.5513077e+03},
+  const struct {
+    std::string path;
+    double optimum;
+    std::optional<vopRec::Option> option;
+    const char* status;
+    double tolerance;  // relative
+  } cases[] = {
+      // The published optima are rounded to eight digits and accurate to about 1e-6.
+      {qp + "/QPCBLEND.mps", -7.8425409e-03, {}, "normal_completion", 1e-6},
+      {qp + "/PRIMALC2.mps", -3.5513077e+03, {}, "normal_completion", 1e-6},
+      {qp + "/KSIP.mps.gz", 5.7579794e-01, {}, "normal_completion", 1e-6},
+      {qp + "/QPCBLEND.mps", -7.8425409e-03, vopRec::Option{"barIterLimit", "12"},
+       "iteration_limit", 1e-3},
   };
-  for (const auto& [path, optimum] : cases) {
-    SCOPED_TRACE(path);
-    vopRec model = qelhost::readModel(path);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.status);
+    vopRec model = qelhost::readModel(c.path);
     model.options = {{"timeLimit", "10"}};
-    ASSERT_EQ(solve(model), 0) << testing::PrintToString(model.messages);
-    EXPECT_EQ(model.results.status, 0);
-    // The published optima are rounded to eight digits and accurate to about 1e-6.
-    EXPECT_NEAR(model.results.objective.value_or(NAN), optimum, 1e-6 * std::abs(optimum));
+    if (c.option) model.options.push_back(*c.option);
+    solve(model);
+    EXPECT_EQ(qelhost::statusName(model.results.status), c.status)
+        << testing::PrintToString(model.messages);
+    EXPECT_NEAR(model.results.objective.value_or(NAN), c.optimum,
+                c.tolerance * std::abs(c.optimum));
   }
 }
 

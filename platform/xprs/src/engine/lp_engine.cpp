@@ -8,6 +8,7 @@
 #include "engine/basis_map.hpp"
 #include "engine/clp_events.hpp"
 #include "engine/coin_log.hpp"
+#include "engine/convex_qp.hpp"
 #include "engine/lone_columns.hpp"
 #include "engine/lp_methods.hpp"
 #include "engine/precheck.hpp"
@@ -89,7 +90,9 @@ void keepStopped(RunContext& ctx, RunRecord& run, const LpAnswer& a, const LpOut
                  ResultRecord& r) {
   run.lpStatus = XPRS_LP_UNFINISHED;
   run.solveStatus = XPRS_SOLVESTATUS_STOPPED;
-  if (out.status == 5) {
+  if (out.stopStatus != XPRS_STOP_NONE) {
+    run.stopStatus = out.stopStatus;
+  } else if (out.status == 5) {
     run.stopStatus = ctx.stopReason() ? ctx.stopReason() : XPRS_STOP_USER;
   } else {
     // Clp's quadratic simplex stops on its time limit without saying so.
@@ -191,7 +194,7 @@ LpOutcome solveWith(RunContext& ctx, EngineModel& e, const ModelRecord& m, int a
   const bool quadratic = !m.objQ.empty();
   const std::optional<BasisRecord>& basis = ctx.problem().pendingBasis;
   if (!quadratic && basisFits(basis, e)) return solveWarm(ctx, e, m, *basis, alg, fresh);
-  if (quadratic) return solveQuadratic(ctx, e, setup, fresh, answerTol);
+  if (quadratic) return solveConvexQp(ctx, e, setup, fresh, answerTol);
   if (alg == XPRS_ALG_BARRIER) return solveBarrier(ctx, e, fresh, answerTol);
   const bool presolve = intControl(rec, XPRS_PRESOLVE) != 0 && presolveFits(ctx, e);
   ColumnsAside aside(e, m, /*mip=*/false);

@@ -1,6 +1,5 @@
-// The ways Clp solves a linear or convex quadratic program of a run: a warm start from a loaded
-// basis, the simplex with or without presolve, the barrier where it is safe, and the guarded
-// path for a convex quadratic objective.
+// The ways Clp solves a linear program of a run: a warm start from a loaded basis, the simplex
+// with or without presolve, and the barrier where it is safe.
 #ifndef XPRS_LP_METHODS_HPP_
 #define XPRS_LP_METHODS_HPP_
 
@@ -8,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/clp_guard.hpp"
+#include "engine/clp_checks.hpp"
 #include "engine/engine_model.hpp"
 #include "engine/run_context.hpp"
 
@@ -23,6 +22,8 @@ struct LpOutcome {
   int iterations = 0;
   int algorithm = XPRS_ALG_DUAL;
   bool basis = true;  // false when the answer came from an interior point
+  // Why a run stopped (status 3), where Clp's status does not tell: none to read it from Clp.
+  int stopStatus = XPRS_STOP_NONE;
 };
 
 // A new program of the model, loaded and set up, for each attempt at it.
@@ -42,13 +43,6 @@ using FreshModel = std::function<std::unique_ptr<ClpSimplex>()>;
 // dual simplex.
 [[nodiscard]] LpOutcome solveBarrier(RunContext& ctx, const EngineModel& e, const FreshModel& fresh,
                                      double tol);
-// A convex quadratic model: Ipopt's interior point, polished onto its active set; an answer is
-// optimal only when its duality gap closes. Without an optimum, two linear programs decide
-// whether the model is infeasible or unbounded. A run stopped by a limit or an interrupt keeps
-// Ipopt's last point.
-[[nodiscard]] LpOutcome solveQuadratic(RunContext& ctx, const EngineModel& e, const ClpSetup& setup,
-                                       const FreshModel& fresh, double tol);
-
 }  // namespace xprs::standin
 
 #endif  // XPRS_LP_METHODS_HPP_

@@ -11,7 +11,7 @@
 #include <coin/OsiClpSolverInterface.hpp>
 #include <memory>
 
-#include "engine/clp_guard.hpp"
+#include "engine/clp_checks.hpp"
 #include "engine/clp_settings.hpp"
 #include "validate.hpp"
 

@@ -42,7 +42,8 @@ class ActiveSetSystem {
   ActiveSetSystem(const EngineModel& e, const std::vector<Side>& col, const std::vector<Side>& row)
       : e_(e), col_(col), row_(row) {}
 
-  // Solves the system from the guess p; false when it cannot be solved to its data's accuracy.
+  // Solves the system from the guess p, exactly where it is well posed; false when it has no
+  // finite solution.
   bool solve(QpPoint& p) {
     number();
     assemble(p.x);
@@ -152,28 +153,30 @@ class ActiveSetSystem {
 
   // Iterative refinement of the scaled system from the guess z: each step solves the
   // regularised system for the exact system's residual, until the residual reaches the rounding
-  // of the system's terms or stops falling. False when it stays above 1e-9 of their size.
+  // of the system's terms or stops falling. On a nearly singular system it stops falling early,
+  // and the regularised solution stands: close to the guess, and solving the system as nearly as
+  // its data allows. False when the residual is not finite.
   bool refine(Eigen::VectorXd& z) {
     Eigen::VectorXd b(pos(size_));
     for (Index k = 0; k < size_; ++k) b[pos(k)] = rhs_[k] * scale_[k];
     double last = std::numeric_limits<double>::infinity();
     Eigen::VectorXd best = z;
-    for (int step = 0; step <= kRefinements; ++step) {
+    for (int step = 0; step < kRefinements; ++step) {
       const Eigen::VectorXd r = b - exact_.selfadjointView<Eigen::Lower>() * z;
       const double residual = r.lpNorm<Eigen::Infinity>();
       if (!std::isfinite(residual)) return false;
       const double size = std::max(1.0, b.lpNorm<Eigen::Infinity>() + z.lpNorm<Eigen::Infinity>());
       if (residual > 0.5 * last) {
-        // Rounding has the last step: the one before stands.
+        // Rounding or a near singularity has the last step: the one before stands.
         z = best;
-        return last <= 1e-9 * size;
+        return true;
       }
-      if (residual <= 1e-15 * size || step == kRefinements) return residual <= 1e-9 * size;
+      if (residual <= 1e-15 * size) return true;
       last = residual;
       best = z;
       z += factor_.solve(r);
     }
-    return false;
+    return std::isfinite(z.lpNorm<Eigen::Infinity>());
   }
 
   struct Entry {
@@ -219,12 +222,6 @@ bool correct(const EngineModel& e, const QpPoint& p, const std::vector<double>& 
   return changed;
 }
 
-double gradientScale(const EngineModel& e, const std::vector<double>& x) {
-  double scale = 1.0;
-  for (double g : gradientOf(e, x.data())) scale = std::max(scale, std::fabs(g));
-  return scale;
-}
-
 }  // namespace
 
 void completeReducedCosts(const EngineModel& e, QpPoint& p) {
@@ -232,41 +229,10 @@ void completeReducedCosts(const EngineModel& e, QpPoint& p) {
   forEachMatrixEntry(e, [&](Index i, Index j, double a) { p.d[j] -= a * p.y[i]; });
 }
 
-QpMeasure measureQpPoint(const EngineModel& e, const QpPoint& p) {
-  QpMeasure m;
-  const std::vector<double> act = activityOf(e, p.x.data());
-  std::vector<double> size(act.size(), 0.0);
-  forEachMatrixEntry(e, [&](Index i, Index j, double a) { size[i] += std::fabs(a * p.x[j]); });
-  const double scale = gradientScale(e, p.x);
-  forEachHessianEntry(e, [&](Index i, Index j, double q) {
-    m.objective += (i == j ? 0.5 : 1.0) * q * p.x[i] * p.x[j];
-  });
-  // The violations of one bound pair and its share of the gap, for a value v known to about
-  // 1e-14 of magnitude, with multiplier mult.
-  auto add = [&](double v, double magnitude, double mult, double lo, double up) {
-    const double below = finite(lo) ? (lo - v) / std::max(1.0, std::fabs(lo)) : 0.0;
-    const double above = finite(up) ? (v - up) / std::max(1.0, std::fabs(up)) : 0.0;
-    m.primal = std::max({m.primal, below, above});
-    if (mult == 0) return;
-    const double bound = mult > 0 ? lo : up;
-    if (!finite(bound)) {
-      m.dual = std::max(m.dual, std::fabs(mult) / scale);
-      return;
-    }
-    m.gap += mult * (v - bound);
-    m.rounding += 1e-14 * std::fabs(mult) * (magnitude + std::fabs(bound));
-  };
-  for (Index j = 0; j < p.x.size(); ++j) {
-    m.objective += e.obj[j] * p.x[j];
-    add(p.x[j], std::fabs(p.x[j]), p.d[j], e.colLb[j], e.colUb[j]);
-  }
-  for (Index i = 0; i < act.size(); ++i) add(act[i], size[i], p.y[i], e.rowLb[i], e.rowUb[i]);
-  return m;
-}
-
-bool qpOptimal(const QpMeasure& m, double feasTol, double optTol) {
-  return m.primal <= feasTol && m.dual <= optTol &&
-         m.gap <= kQpGapTol * std::max(1.0, std::fabs(m.objective)) + m.rounding;
+double gradientScale(const EngineModel& e, const std::vector<double>& x) {
+  double scale = 1.0;
+  for (double g : gradientOf(e, x.data())) scale = std::max(scale, std::fabs(g));
+  return scale;
 }
 
 std::optional<QpPoint> polishOnActiveSet(const EngineModel& e, const QpPoint& p, double feasTol,
@@ -283,10 +249,7 @@ std::optional<QpPoint> polishOnActiveSet(const EngineModel& e, const QpPoint& p,
     if (!system.solve(q)) return std::nullopt;
     completeReducedCosts(e, q);
     const double dualTol = optTol * gradientScale(e, q.x);
-    if (!correct(e, q, activityOf(e, q.x.data()), feasTol, dualTol, col, row)) {
-      if (qpOptimal(measureQpPoint(e, q), feasTol, optTol)) return q;
-      return std::nullopt;
-    }
+    if (!correct(e, q, activityOf(e, q.x.data()), feasTol, dualTol, col, row)) return q;
   }
   return std::nullopt;
 }

@@ -3,7 +3,10 @@
 // over many rows those small amounts add up to a duality gap that moves the objective. The
 // polish names the point's active set, solves the optimality conditions on that set exactly (one
 // sparse factorization of their system), corrects the set where the solution breaks a bound or
-// a multiplier's sign, and repeats until the set holds.
+// a multiplier's sign, and repeats until the set holds. Where the set holds rows that are nearly
+// dependent (a semi-infinite program's neighbouring rows), its system is nearly singular and is
+// solved only approximately; the corrections then let those rows go, and the system on the set
+// that remains is solved exactly.
 #ifndef XPRS_QP_POLISH_HPP_
 #define XPRS_QP_POLISH_HPP_
 
@@ -25,29 +28,13 @@ struct QpPoint {
 // Gives p its reduced costs from its x and y.
 void completeReducedCosts(const EngineModel& e, QpPoint& p);
 
-// How far p is from an optimum of e: the largest violation of a bound or row (relative to
-// max(1, |bound|)), the largest multiplier facing a side that cannot bind (an infinite bound;
-// relative to max(1, largest gradient entry)), and the duality gap, the primal objective less the
-// dual one: the sum of each multiplier times its value's distance to the bound it faces. Where
-// multipliers are large, that sum cannot be known better than the rounding of its terms, which
-// goes apart.
-struct QpMeasure {
-  double primal = 0.0;
-  double dual = 0.0;
-  double gap = 0.0;
-  double rounding = 0.0;
-  double objective = 0.0;
-};
-[[nodiscard]] QpMeasure measureQpPoint(const EngineModel& e, const QpPoint& p);
+// The largest gradient entry of the objective at x, at least 1: the scale of the multipliers.
+[[nodiscard]] double gradientScale(const EngineModel& e, const std::vector<double>& x);
 
-// True when p is an optimum of e: primal within feasTol, dual within optTol, and a gap within
-// 1e-8 of max(1, |objective|) beyond its rounding.
-[[nodiscard]] bool qpOptimal(const QpMeasure& m, double feasTol, double optTol);
-inline constexpr double kQpGapTol = 1e-8;
-
-// Polishes the interior point p onto its active set (see the file comment). Returns the polished
-// point when it is an optimum by qpOptimal; nothing when the set does not settle, its system
-// cannot be solved, or stop() asks to end.
+// Polishes the interior point p onto its active set (see the file comment). Returns the point
+// solved on the set where it settled, for the caller to measure; nothing when the set does not
+// settle, its system has no finite solution, or stop() asks to end. A held side lets go when its
+// multiplier's sign is wrong by more than optTol, relative to the largest gradient entry.
 [[nodiscard]] std::optional<QpPoint> polishOnActiveSet(const EngineModel& e, const QpPoint& p,
                                                        double feasTol, double optTol,
                                                        const std::function<bool()>& stop);

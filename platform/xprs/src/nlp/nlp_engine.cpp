@@ -8,7 +8,8 @@
 #include <numeric>
 
 #include "controls.hpp"
-#include "engine/clp_guard.hpp"
+#include "engine/clp_checks.hpp"
+#include "engine/convex_qp.hpp"
 #include "engine/engine_model.hpp"
 #include "engine/lone_columns.hpp"
 #include "engine/mip_engine.hpp"

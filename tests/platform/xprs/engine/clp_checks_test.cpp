@@ -43,7 +43,7 @@ struct SmallModel {
   }
 };
 
-class ClpGuardTest : public xprs_test::StandinTest {
+class ClpChecksTest : public xprs_test::StandinTest {
  protected:
   void SetUp() override {
     StandinTest::SetUp();
@@ -214,7 +214,7 @@ const SmallModel kLoopingQp{
       -0.16149946101743984},
      {0.8578329935781901, 0, 0.87230359640611477, -0.92966346555820167, -0.47219458823824645}}};
 
-TEST_F(ClpGuardTest, ConvexQuadraticWithADirectionOfDescentIsUnbounded) {
+TEST_F(ClpChecksTest, ConvexQuadraticWithADirectionOfDescentIsUnbounded) {
   const SmallModel& m = kUnboundedQp;
   // x = (0, 0, 10, 0, 0, 0, 0) is feasible; d = (0, 0, t, 0, 1, 0, 0) with Bd = 0 stays in the
   // recession cone and the objective falls along it.
@@ -233,7 +233,7 @@ TEST_F(ClpGuardTest, ConvexQuadraticWithADirectionOfDescentIsUnbounded) {
     expectStatus(flags, XPRS_SOLSTATUS_UNBOUNDED, XPRS_LP_UNBOUNDED);
 }
 
-TEST_F(ClpGuardTest, ConvexQuadraticWithFreeColumnsReachesItsOptimum) {
+TEST_F(ClpChecksTest, ConvexQuadraticWithFreeColumnsReachesItsOptimum) {
   load(kLoopingQp);
   double minimum = 0;
   for (const char* flags : {"", "b", "p"}) {
@@ -261,7 +261,7 @@ TEST_F(ClpGuardTest, ConvexQuadraticWithFreeColumnsReachesItsOptimum) {
 // the optimum is x = 1 with the row duals (or reduced costs) -1. An interior point leaves each
 // row slack by its complementarity, and over a thousand rows that is a duality gap; the answer
 // must sit on its active set.
-TEST_F(ClpGuardTest, ConvexQuadraticOptimaCloseTheirDualityGapOverManyRows) {
+TEST_F(ClpChecksTest, ConvexQuadraticOptimaCloseTheirDualityGapOverManyRows) {
   constexpr std::size_t kCols = 1000;
   for (const int copies : {1, 2, 0}) {
     SCOPED_TRACE(copies);
@@ -295,7 +295,7 @@ TEST_F(ClpGuardTest, ConvexQuadraticOptimaCloseTheirDualityGapOverManyRows) {
   }
 }
 
-TEST_F(ClpGuardTest, ConvexQuadraticFarFromTheOriginIsSolvedBeyondTheFirstBox) {
+TEST_F(ClpChecksTest, ConvexQuadraticFarFromTheOriginIsSolvedBeyondTheFirstBox) {
   // min (x0 - 3e7)^2 + (x1 + 2)^2 - 9e14 - 4 with both columns free: (3e7, -2), objective 0.
   load({{-kInf, -kInf}, {kInf, kInf}, {-6e7, 4}, {}, {}});
   setDiagonal({2, 2});
@@ -305,7 +305,7 @@ TEST_F(ClpGuardTest, ConvexQuadraticFarFromTheOriginIsSolvedBeyondTheFirstBox) {
   EXPECT_NEAR(x[1], -2, 1e-6);
 }
 
-TEST_F(ClpGuardTest, InfeasibleModelsGiveInfeasibleUnderTheBarrier) {
+TEST_F(ClpChecksTest, InfeasibleModelsGiveInfeasibleUnderTheBarrier) {
   // Boxed, with range rows that can each be met but not together: x0 + x1 in [1, 1.5] and
   // x0 + x1 in [-1.5, 0.5].
   load({{0, 0}, {1, 1}, {1, 1}, {{1, 1.5, {{0, 1}, {1, 1}}}, {-1.5, 0.5, {{0, 1}, {1, 1}}}}, {}});
@@ -316,7 +316,7 @@ TEST_F(ClpGuardTest, InfeasibleModelsGiveInfeasibleUnderTheBarrier) {
     expectStatus(flags, XPRS_SOLSTATUS_INFEASIBLE, XPRS_LP_INFEAS);
 }
 
-TEST_F(ClpGuardTest, TruncatedShare2qpUnderTheBarrierGivesTheStatusOfItsRows) {
+TEST_F(ClpChecksTest, TruncatedShare2qpUnderTheBarrierGivesTheStatusOfItsRows) {
   // The solution status of the model solved under flags in a problem of its own.
   const auto solve = [](const xprs_test::SampleModel& model, const char* flags) {
     XPRSprob prob = nullptr;
@@ -362,7 +362,7 @@ TEST_F(ClpGuardTest, TruncatedShare2qpUnderTheBarrierGivesTheStatusOfItsRows) {
   }
 }
 
-TEST_F(ClpGuardTest, BarrierNeedsFiniteColumnBoundsAndFallsBackToTheDualSimplex) {
+TEST_F(ClpChecksTest, BarrierNeedsFiniteColumnBoundsAndFallsBackToTheDualSimplex) {
   // min 0.5 x0 + 1.5 x1 + x2, x0 free, x1 and x2 at most 1 without lower bound, -x0 = 0: the
   // barrier aborted the process on it. It is unbounded along x1.
   load({{-kInf, -kInf, -kInf}, {kInf, 1, 1}, {0.5, 1.5, 1}, {{0, 0, {{0, -1}}}}, {}});
@@ -378,7 +378,7 @@ TEST_F(ClpGuardTest, BarrierNeedsFiniteColumnBoundsAndFallsBackToTheDualSimplex)
   EXPECT_NEAR(objVal(), -25, 1e-6);
 }
 
-TEST_F(ClpGuardTest, BarrierSkipsModelsWithEmptyRows) {
+TEST_F(ClpChecksTest, BarrierSkipsModelsWithEmptyRows) {
   // x in [6.75, 7]; two free rows and three ranges [0, 0.75], all empty; -1.25 x <= -8.4375.
   // The barrier aborted the process on it (without an objective as with one).
   const SmallModel::Row empty{-kInf, kInf, {}};
@@ -397,7 +397,7 @@ TEST_F(ClpGuardTest, BarrierSkipsModelsWithEmptyRows) {
   EXPECT_NEAR(objVal(), 6.75, 1e-9);
 }
 
-TEST_F(ClpGuardTest, NegligibleCoefficientsEnterTheEnginesAsZeros) {
+TEST_F(ClpChecksTest, NegligibleCoefficientsEnterTheEnginesAsZeros) {
   // min 3.375 x^2 + 1e-100 x, x >= 1: the barrier aborted the process on the tiny coefficient.
   load({{1}, {kInf}, {1e-100}, {}, {}});
   setDiagonal({6.75});
@@ -410,7 +410,7 @@ TEST_F(ClpGuardTest, NegligibleCoefficientsEnterTheEnginesAsZeros) {
   EXPECT_EQ(optimize("b"), XPRS_SOLSTATUS_OPTIMAL);
 }
 
-TEST_F(ClpGuardTest, BarrierIterationLimitStopsTheBarrierWithoutCrossover) {
+TEST_F(ClpChecksTest, BarrierIterationLimitStopsTheBarrierWithoutCrossover) {
   ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_OUTPUTLOG, 0), 0);
   const auto afiro = xprs_test::readSample("afiro");
   xprs_test::load(prob_, afiro);

@@ -1,14 +1,14 @@
 // Ways of running Clp that keep the process alive and its answers right. Clp's barrier aborts or
-// never returns on some infeasible and unbounded models, and its quadratic simplex loops without
-// looking at the clock or the interrupt. So a barrier runs only on linear programs with finite
-// column bounds and only when one factorization fits the time left, its answer is checked before
-// it is taken, and a quadratic model is only shown feasible and bounded here, by two linear
-// programs, before an interior point that stops on time solves it.
-#ifndef XPRS_CLP_GUARD_HPP_
-#define XPRS_CLP_GUARD_HPP_
+// never returns on some infeasible and unbounded models, and its dual simplex calls some feasible
+// or unbounded programs infeasible or optimal. So a barrier runs only on linear programs with
+// finite column bounds and only when one factorization fits the time left, its answer is checked
+// before it is taken, and Clp's verdicts "infeasible" and "optimal" are checked again.
+#ifndef XPRS_CLP_CHECKS_HPP_
+#define XPRS_CLP_CHECKS_HPP_
 
 #include <coin/ClpSimplex.hpp>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.hpp"
@@ -48,6 +48,17 @@ void recheckInfeasible(ClpSimplex& clp, double tol);
 // that answer. True when it was.
 bool recheckOptimal(ClpSimplex& clp);
 
+// A linear program over the columns of a model, with rows, objective and bounds of its own.
+struct LinearProgram {
+  std::vector<std::vector<std::pair<int, double>>> columns;
+  std::vector<double> colLb, colUb, obj, rowLb, rowUb;
+
+  void load(ClpSimplex& clp) const;
+};
+
+// The rows and bounds of e, without objective.
+[[nodiscard]] LinearProgram linearPart(const EngineModel& e);
+
 // What Clp finds of the rows and bounds of a model without its objective.
 struct LinearPoint {
   enum class Verdict { Found, None, Undecided };
@@ -59,24 +70,6 @@ struct LinearPoint {
 // "infeasible" checked as recheckInfeasible does.
 [[nodiscard]] LinearPoint findLinearPoint(const EngineModel& e, double tol);
 
-// What two linear programs tell about a convex quadratic model before it is solved.
-enum class QpShape { Bounded, Infeasible, Unbounded, Stopped, Failed };
-
-struct QpShapeResult {
-  QpShape shape = QpShape::Failed;
-  std::vector<double> point;  // a feasible point, when the model is feasible
-  int iterations = 0;
-  int status = 0;  // Clp status of the program that decided: 3 and 5 when stopped
-  int secondary = 0;
-};
-
-// Decides whether the model has a feasible point (a linear program without objective) and, if
-// so, whether the objective falls without bound along a direction d of its recession cone with
-// Qd = 0 and c'd < 0 (maximising: > 0), which a convex quadratic objective has exactly when it
-// is unbounded. tol is the feasibility tolerance.
-[[nodiscard]] QpShapeResult shapeOfQuadratic(const EngineModel& e, const ClpSetup& setup,
-                                             double tol);
-
 }  // namespace xprs::standin
 
-#endif  // XPRS_CLP_GUARD_HPP_
+#endif  // XPRS_CLP_CHECKS_HPP_

@@ -1,4 +1,4 @@
-#include "engine/clp_guard.hpp"
+#include "engine/clp_checks.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,27 +25,36 @@ bool within(double v, double lo, double up, double tol) {
   return true;
 }
 
-// A linear program over the columns of e with its own rows, objective and bounds.
-struct LinearProgram {
-  std::vector<std::vector<std::pair<int, double>>> columns;
-  std::vector<double> colLb, colUb, obj, rowLb, rowUb;
-
-  void load(ClpSimplex& clp) const {
-    std::vector<int> start{0};
-    std::vector<int> index;
-    std::vector<double> value;
-    for (const auto& column : columns) {
-      for (const auto& [row, v] : column) {
-        index.push_back(row);
-        value.push_back(v);
-      }
-      start.push_back(static_cast<int>(index.size()));
-    }
-    clp.loadProblem(static_cast<int>(columns.size()), static_cast<int>(rowLb.size()), start.data(),
-                    index.data(), value.data(), colLb.data(), colUb.data(), obj.data(),
-                    rowLb.data(), rowUb.data());
+// True when the point of clp lies within its column bounds and its rows' ranges.
+bool pointHolds(const ClpSimplex& clp, double tol) {
+  const double* x = clp.getColSolution();
+  const double* act = clp.getRowActivity();
+  for (int j = 0; j < clp.getNumCols(); ++j) {
+    if (!within(x[j], clp.getColLower()[j], clp.getColUpper()[j], tol)) return false;
   }
-};
+  for (int i = 0; i < clp.getNumRows(); ++i) {
+    if (!within(act[i], clp.getRowLower()[i], clp.getRowUpper()[i], tol)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void LinearProgram::load(ClpSimplex& clp) const {
+  std::vector<int> start{0};
+  std::vector<int> index;
+  std::vector<double> value;
+  for (const auto& column : columns) {
+    for (const auto& [row, v] : column) {
+      index.push_back(row);
+      value.push_back(v);
+    }
+    start.push_back(static_cast<int>(index.size()));
+  }
+  clp.loadProblem(static_cast<int>(columns.size()), static_cast<int>(rowLb.size()), start.data(),
+                  index.data(), value.data(), colLb.data(), colUb.data(), obj.data(), rowLb.data(),
+                  rowUb.data());
+}
 
 LinearProgram linearPart(const EngineModel& e) {
   LinearProgram lp;
@@ -64,49 +73,6 @@ LinearProgram linearPart(const EngineModel& e) {
   lp.rowUb = e.rowUb;
   return lp;
 }
-
-// Directions d in [-1, 1] of the recession cone of e with Qd = 0: one row per column for Q.
-LinearProgram recessionProgram(const EngineModel& e) {
-  LinearProgram lp = linearPart(e);
-  const auto n = static_cast<std::size_t>(e.ncols);
-  const auto m = static_cast<std::size_t>(e.nrows);
-  for (std::size_t j = 0; j < n; ++j) {
-    lp.colLb[j] = e.colLb[j] > -COIN_DBL_MAX ? 0.0 : -1.0;
-    lp.colUb[j] = e.colUb[j] < COIN_DBL_MAX ? 0.0 : 1.0;
-  }
-  for (std::size_t i = 0; i < m; ++i) {
-    lp.rowLb[i] = e.rowLb[i] > -COIN_DBL_MAX ? 0.0 : -COIN_DBL_MAX;
-    lp.rowUb[i] = e.rowUb[i] < COIN_DBL_MAX ? 0.0 : COIN_DBL_MAX;
-  }
-  // e holds the lower triangle column-wise: column j lists Q_ij for i >= j.
-  for (std::size_t j = 0; j < n && !e.qStart.empty(); ++j) {
-    for (auto k = static_cast<std::size_t>(e.qStart[j]);
-         k < static_cast<std::size_t>(e.qStart[j + 1]); ++k) {
-      const auto i = static_cast<std::size_t>(e.qIndex[k]);
-      lp.columns[j].emplace_back(static_cast<int>(m + i), e.qValue[k]);
-      if (i != j) lp.columns[i].emplace_back(static_cast<int>(m + j), e.qValue[k]);
-    }
-  }
-  lp.rowLb.resize(m + n, 0.0);
-  lp.rowUb.resize(m + n, 0.0);
-  lp.obj = e.obj;
-  return lp;
-}
-
-// True when the point of clp lies within its column bounds and its rows' ranges.
-bool pointHolds(const ClpSimplex& clp, double tol) {
-  const double* x = clp.getColSolution();
-  const double* act = clp.getRowActivity();
-  for (int j = 0; j < clp.getNumCols(); ++j) {
-    if (!within(x[j], clp.getColLower()[j], clp.getColUpper()[j], tol)) return false;
-  }
-  for (int i = 0; i < clp.getNumRows(); ++i) {
-    if (!within(act[i], clp.getRowLower()[i], clp.getRowUpper()[i], tol)) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void loadModel(ClpSimplex& clp, const EngineModel& e, bool quadratic) {
   clp.loadProblem(e.ncols, e.nrows, e.start.data(), e.index.data(), e.value.data(), e.colLb.data(),
@@ -217,62 +183,6 @@ LinearPoint findLinearPoint(const EngineModel& e, double tol) {
     found.x.assign(clp.getColSolution(), clp.getColSolution() + e.ncols);
   }
   return found;
-}
-
-QpShapeResult shapeOfQuadratic(const EngineModel& e, const ClpSetup& setup, double tol) {
-  QpShapeResult result;
-  auto decided = [&](const ClpSimplex& clp, QpShape shape) {
-    result.iterations += clp.numberIterations();
-    result.status = clp.status();
-    result.secondary = clp.secondaryStatus();
-    result.shape = shape;
-  };
-  ClpSimplex feasibility;
-  linearPart(e).load(feasibility);
-  setup(feasibility);
-  tuneSimplex(feasibility);
-  feasibility.dual();
-  if (feasibility.status() == 1) recheckInfeasible(feasibility, tol);
-  switch (feasibility.status()) {
-    case 0:
-      break;
-    case 1:
-      decided(feasibility, QpShape::Infeasible);
-      return result;
-    case 3:
-    case 5:
-      decided(feasibility, QpShape::Stopped);
-      return result;
-    default:
-      decided(feasibility, QpShape::Failed);
-      return result;
-  }
-  if (!interiorAnswerHolds(feasibility, e, tol)) {
-    decided(feasibility, QpShape::Failed);
-    return result;
-  }
-  result.iterations += feasibility.numberIterations();
-  result.point.assign(feasibility.getColSolution(), feasibility.getColSolution() + e.ncols);
-
-  ClpSimplex recession;
-  recessionProgram(e).load(recession);
-  recession.setOptimizationDirection(e.sense);
-  setup(recession);
-  tuneSimplex(recession);
-  recession.dual();
-  if (recession.status() == 3 || recession.status() == 5) {
-    decided(recession, QpShape::Stopped);
-    return result;
-  }
-  if (recession.status() != 0) {
-    decided(recession, QpShape::Failed);
-    return result;
-  }
-  double scale = 1.0;
-  for (double c : e.obj) scale = std::max(scale, std::fabs(c));
-  const bool descends = e.sense * recession.objectiveValue() < -tol * scale;
-  decided(recession, descends ? QpShape::Unbounded : QpShape::Bounded);
-  return result;
 }
 
 }  // namespace xprs::standin
