@@ -152,10 +152,9 @@ class ConvexQpRun {
  public:
   ConvexQpRun(RunContext& ctx, const EngineModel& e, const FreshModel& fresh)
       : ctx_(ctx), e_(e), fresh_(fresh) {
-    const ProblemRecord& rec = ctx.problem().rec;
-    settings_.feasTol = dblControl(rec, XPRS_FEASTOL);
-    settings_.log = intControl(rec, XPRS_OUTPUTLOG) != 0;
-    optTol_ = dblControl(rec, XPRS_OPTIMALITYTOL);
+    settings_.feasTol = ctx.settings().feasTol;
+    settings_.log = intControl(ctx.problem().rec, XPRS_OUTPUTLOG) != 0;
+    optTol_ = ctx.settings().optTol;
     out_.algorithm = XPRS_ALG_BARRIER;
     out_.basis = false;
   }
@@ -344,7 +343,7 @@ LpOutcome solveConvexQp(RunContext& ctx, const EngineModel& e, const ClpSetup& s
                         const FreshModel& fresh, double tol) {
   ConvexQpRun run(ctx, e, fresh);
   QuadraticRun how;
-  how.iterationLimit = std::max(1, intControl(ctx.problem().rec, XPRS_BARITERLIMIT));
+  how.iterationLimit = std::max(1, ctx.settings().barIterLimit);
   std::vector<double> start(static_cast<std::size_t>(e.ncols), 0.0);
   for (std::size_t j = 0; j < start.size(); ++j) start[j] = std::clamp(0.0, e.colLb[j], e.colUb[j]);
   if (run.attempt(start, how)) return run.decided();

@@ -32,8 +32,8 @@ struct LpAnswer {
 };
 
 // The flags 'd', 'p', 'b' and 'n' choose the algorithm for this run.
-int algorithmOf(const ProblemRecord& rec, const std::string& flags) {
-  int alg = intControl(rec, XPRS_DEFAULTALG);
+int algorithmOf(const RunSettings& settings, const std::string& flags) {
+  int alg = settings.defaultAlg;
   if (flags.find('d') != std::string::npos || flags.find('n') != std::string::npos) {
     alg = XPRS_ALG_DUAL;
   }
@@ -144,10 +144,10 @@ void keepOutcome(RunContext& ctx, RunRecord& run, const LpAnswer& a, const LpOut
 }
 
 // Columns whose reduced cost (in the model's own sense) points away from where they stand.
-void markDualInfeasible(const ProblemRecord& rec, const EngineModel& e, int sense,
+void markDualInfeasible(const RunSettings& settings, const EngineModel& e, int sense,
                         ResultRecord& r) {
   if (!r.dualAvail) return;
-  const double tol = dblControl(rec, XPRS_OPTIMALITYTOL) * 10;
+  const double tol = settings.reportOptTol;
   for (int j = 0; j < e.ncols; ++j) {
     const auto u = static_cast<std::size_t>(j);
     const double d = r.dj[u] * sense;
@@ -166,12 +166,12 @@ void keepResults(RunContext& ctx, RunRecord& run, const LpAnswer& a, const LpOut
   run.iterations = out.iterations;
   double sumInf = 0.0;
   if (a.clp) {
-    primalInfeasibilities(a.e, a.x(), a.activity().data(), dblControl(rec, XPRS_FEASTOL) * 10, r,
+    primalInfeasibilities(a.e, a.x(), a.activity().data(), ctx.settings().reportFeasTol, r,
                           &sumInf);
   }
   run.sumPrimalInf = sumInf;
   keepOutcome(ctx, run, a, out, r);
-  markDualInfeasible(rec, a.e, sense, r);
+  markDualInfeasible(ctx.settings(), a.e, sense, r);
 }
 
 // Clp's presolve looks at no clock, and takes about a microsecond per matrix entry (3.8 s on
@@ -189,14 +189,14 @@ bool presolveFits(RunContext& ctx, const EngineModel& e) {
 // The columns of e are set aside while the simplex solves (the only method that loads e once
 // and reads it only after Clp has ended).
 LpOutcome solveWith(RunContext& ctx, EngineModel& e, const ModelRecord& m, int alg,
-                    const ClpSetup& setup, const FreshModel& fresh, double answerTol) {
-  const ProblemRecord& rec = ctx.problem().rec;
+                    const ClpSetup& setup, const FreshModel& fresh) {
+  const double answerTol = ctx.settings().answerTol;
   const bool quadratic = !m.objQ.empty();
   const std::optional<BasisRecord>& basis = ctx.problem().pendingBasis;
   if (!quadratic && basisFits(basis, e)) return solveWarm(ctx, e, m, *basis, alg, fresh);
   if (quadratic) return solveConvexQp(ctx, e, setup, fresh, answerTol);
   if (alg == XPRS_ALG_BARRIER) return solveBarrier(ctx, e, fresh, answerTol);
-  const bool presolve = intControl(rec, XPRS_PRESOLVE) != 0 && presolveFits(ctx, e);
+  const bool presolve = ctx.settings().presolve && presolveFits(ctx, e);
   ColumnsAside aside(e, m, /*mip=*/false);
   return solveSimplex(fresh, alg, presolve, &aside);
 }
@@ -236,12 +236,13 @@ void recheckOptimal(RunContext& ctx, LpOutcome& out, bool quadratic) {
 }  // namespace
 
 void solveLp(RunContext& ctx, RunRecord& run, const std::string& flags, const ModelRecord& m) {
-  ProblemRecord& rec = ctx.problem().rec;
+  const ProblemRecord& rec = ctx.problem().rec;
+  const RunSettings& settings = ctx.settings();
   EngineModel e = assemble(m, /*mip=*/false);
   const bool quadratic = !m.objQ.empty();
   if (quadratic) checkConvexObjective(ctx, run, m);
-  const double feasTol = dblControl(rec, XPRS_FEASTOL);
-  if (const std::string reason = provenInfeasible(e, m, /*mip=*/false, feasTol, /*intTol=*/0.0);
+  if (const std::string reason =
+          provenInfeasible(e, m, /*mip=*/false, settings.feasTol, /*intTol=*/0.0);
       !reason.empty()) {
     reportInfeasible(ctx, run, /*mip=*/false, reason);
     return;
@@ -261,9 +262,9 @@ void solveLp(RunContext& ctx, RunRecord& run, const std::string& flags, const Mo
   const ClpSetup setup = [&](ClpSimplex& clp) {
     clp.passInMessageHandler(&log);
     clp.setLogLevel(intControl(rec, XPRS_OUTPUTLOG) == 0 ? 0 : 1);
-    clp.setPrimalTolerance(feasTol);
-    clp.setDualTolerance(dblControl(rec, XPRS_OPTIMALITYTOL));
-    clp.setMaximumIterations(std::max(0, intControl(rec, XPRS_LPITERLIMIT)));
+    clp.setPrimalTolerance(settings.feasTol);
+    clp.setDualTolerance(settings.optTol);
+    clp.setMaximumIterations(settings.lpIterLimit);
     // Set just before each solve: Clp measures the limit from this call.
     if (const double t = timeLeft(ctx); t > 0) clp.setMaximumWallSeconds(t);
     clp.passInEventHandler(&events);
@@ -274,9 +275,8 @@ void solveLp(RunContext& ctx, RunRecord& run, const std::string& flags, const Mo
     setup(*clp);
     return clp;
   };
-  const double answerTol = std::max(1e-6, feasTol);
-  LpOutcome out = solveWith(ctx, e, m, algorithmOf(rec, flags), setup, fresh, answerTol);
-  recheck(ctx, out, answerTol);
+  LpOutcome out = solveWith(ctx, e, m, algorithmOf(settings, flags), setup, fresh);
+  recheck(ctx, out, settings.answerTol);
   recheckOptimal(ctx, out, quadratic);
   if (lone.unbounded >= 0 && out.status == 0) {
     ctx.message(text("Column ", lone.unbounded,

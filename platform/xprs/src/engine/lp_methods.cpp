@@ -40,10 +40,10 @@ LpOutcome solveDual(const FreshModel& fresh, int iterations = 0) {
 // Runs the barrier on clp. Clp's barrier counts its iterations against the iteration limit when
 // that is below 1000 (and stops at 200 otherwise). It prints its factor size to standard output
 // unless its log is off.
-void runBarrier(const ProblemRecord& rec, ClpSimplex& clp, bool crossover) {
-  clp.setMaximumIterations(std::clamp(intControl(rec, XPRS_BARITERLIMIT), 0, 999));
+void runBarrier(const RunSettings& settings, ClpSimplex& clp) {
+  clp.setMaximumIterations(std::clamp(settings.barIterLimit, 0, 999));
   clp.setLogLevel(0);
-  clp.barrier(crossover);
+  clp.barrier(settings.crossover);
 }
 
 // True when one factorization of the barrier would take longer than the time left.
@@ -111,7 +111,7 @@ LpOutcome solveBarrier(RunContext& ctx, const EngineModel& e, const FreshModel& 
         XPRS_MSG_INFO);
     return solveDual(fresh);
   }
-  runBarrier(ctx.problem().rec, *clp, intControl(ctx.problem().rec, XPRS_CROSSOVER) != 0);
+  runBarrier(ctx.settings(), *clp);
   if (clp->status() == 3 || clp->status() == 5 || interiorAnswerHolds(*clp, e, tol)) {
     return outcomeOf(std::move(clp), XPRS_ALG_BARRIER);
   }

@@ -25,11 +25,6 @@ namespace xprs::standin {
 
 namespace {
 
-// The tolerance within which a point of a relaxation counts as one.
-double feasibilityTolerance(RunContext& ctx) {
-  return std::max(1e-6, dblControl(ctx.problem().rec, XPRS_FEASTOL));
-}
-
 // The search stops at the wall-clock time left of the run, counted from now: set just before
 // branchAndBound, so that the root's time counts. Cbc keeps the start its root solve took, in
 // processor time, unless it is set here.
@@ -41,32 +36,27 @@ void limitSearchTime(RunContext& ctx, CbcModel& cbc) {
   }
 }
 
-// The limits, tolerances, cutoff and threads of the search from the problem's controls.
+// The limits, tolerances, cutoff and threads of the search from the run's settings.
 void setSearchLimits(RunContext& ctx, CbcModel& cbc, const EngineModel& e) {
-  const ProblemRecord& rec = ctx.problem().rec;
-  if (const int n = intControl(rec, XPRS_MAXNODE); n >= 0 && n < XPRS_MAXINT) {
-    cbc.setMaximumNodes(n);
-  }
-  if (const int n = intControl(rec, XPRS_MAXMIPSOL); n > 0) cbc.setMaximumSolutions(n);
-  cbc.setAllowableFractionGap(std::max(0.0, dblControl(rec, XPRS_MIPRELSTOP)));
-  cbc.setAllowableGap(std::max(0.0, dblControl(rec, XPRS_MIPABSSTOP)));
+  const RunSettings& settings = ctx.settings();
+  if (settings.maxNodes >= 0) cbc.setMaximumNodes(settings.maxNodes);
+  if (settings.maxSolutions > 0) cbc.setMaximumSolutions(settings.maxSolutions);
+  cbc.setAllowableFractionGap(settings.relGap);
+  cbc.setAllowableGap(settings.absGap);
   // Cbc's own tolerance (1e-6) where MIPTOL allows more: its heuristics and preprocessing are
   // tuned to it (bell5, preprocessed, took 30 s at 5e-6 against 1.7 s at 1e-6).
-  cbc.setIntegerTolerance(
-      std::min(cbc.getIntegerTolerance(), std::max(1e-9, dblControl(rec, XPRS_MIPTOL))));
-  cbc.setCutoffIncrement(std::max(0.0, -dblControl(rec, XPRS_MIPADDCUTOFF)));
-  if (rec.dblControls.count(XPRS_MIPABSCUTOFF)) {
+  cbc.setIntegerTolerance(std::min(cbc.getIntegerTolerance(), settings.intTol));
+  cbc.setCutoffIncrement(settings.cutoffIncrement);
+  if (settings.cutoff) {
     // Cbc works in the minimisation sense.
-    cbc.setCutoff(e.sense * (dblControl(rec, XPRS_MIPABSCUTOFF) + e.rhs));
+    cbc.setCutoff(e.sense * (*settings.cutoff + e.rhs));
   }
-  int threads = intControl(rec, XPRS_MIPTHREADS);
-  if (threads <= 0) threads = intControl(rec, XPRS_THREADS);
-  if (threads > 1) {
+  if (const int threads = settings.threads; threads > 1) {
     // Cbc's opportunistic threads make the search order, and with it the time, a matter of
     // chance: on some models four threads took ten times as long as one. Its deterministic mode
     // runs the same search each time; DETERMINISTIC=0 asks for the opportunistic threads.
     cbc.setNumberThreads(threads);
-    cbc.setThreadMode(intControl(rec, XPRS_DETERMINISTIC) == 0 ? 0 : 1);
+    cbc.setThreadMode(settings.deterministic ? 1 : 0);
   }
 }
 
@@ -87,7 +77,7 @@ bool solveRoot(RunContext& ctx, CbcModel& cbc, RunRecord& run, const EngineModel
   ClpEvents rootEvents(&ctx);
   root->passInEventHandler(&rootEvents);
   if (const double t = timeLeft(ctx); t > 0) root->setMaximumWallSeconds(t);
-  solveRelaxation(cbc, feasibilityTolerance(ctx));
+  solveRelaxation(cbc, ctx.settings().answerTol);
   root->setMaximumWallSeconds(-1.0);
   run.algorithm = XPRS_ALG_DUAL;
   if (const int status = root->status(); status == 3 || status == 5) {
@@ -131,7 +121,7 @@ std::optional<bool> searchPoint(RunContext& ctx, const ModelRecord& m, const Eng
   cbc.setLogLevel(0);
   addBranchingObjects(cbc, m, e, lotLimit);
   cbc.setMaximumSolutions(1);
-  solveRelaxation(cbc, feasibilityTolerance(ctx));
+  solveRelaxation(cbc, ctx.settings().answerTol);
   if (cbc.isInitialSolveProvenPrimalInfeasible()) return false;
   limitSearchTime(ctx, cbc);
   cbc.branchAndBound();
@@ -190,7 +180,7 @@ void offerMipStart(RunContext& ctx, CbcModel& cbc, const ModelRecord& m, const E
                    const IndicatorForm& indicators, const LoneColumns& lone) {
   const Problem& problem = ctx.problem();
   std::vector<double> start;
-  const double tol = dblControl(problem.rec, XPRS_FEASTOL) * 10;
+  const double tol = ctx.settings().reportFeasTol;
   for (auto it = problem.pendingMipSols.rbegin(); it != problem.pendingMipSols.rend(); ++it) {
     if (usableMipStart(m, e, indicators, withSettledColumns(*it, e, lone, tol), tol, &start)) {
       cbc.setBestSolution(start.data(), e.ncols, e.sense * (objectiveOf(m, start.data()) + e.rhs),
@@ -289,7 +279,7 @@ void keepMipSolution(RunContext& ctx, RunRecord& run, const ModelRecord& m, cons
       run.mipStatus == XPRS_MIP_OPTIMAL ? XPRS_SOLAVAILABLE_OPTIMAL : XPRS_SOLAVAILABLE_FEASIBLE;
   r.x.assign(x, x + e.ncols);
   const std::vector<double> act = activityOf(e, x);
-  const double tol = dblControl(rec, XPRS_FEASTOL) * 10;
+  const double tol = ctx.settings().reportFeasTol;
   // Cbc accepts an indicator column within its integer tolerance of the enforcing value, where
   // a large big-M can leave the row violated by much more than the feasibility tolerance.
   if (const int row = violatedIndicator(indicators, x, act.data(), tol); row >= 0) {
@@ -316,12 +306,10 @@ struct SearchAids {
     cuts.probing.setMaxProbe(100);
     cuts.probing.setMaxLook(50);
   }
-  void addTo(CbcModel& cbc, const ProblemRecord& rec, const MipShape& shape) {
+  void addTo(CbcModel& cbc, const RunSettings& settings, const MipShape& shape) {
     // Probing tightens column bounds, which Cbc's lot-size branching cannot follow.
-    if (intControl(rec, XPRS_CUTSTRATEGY) != 0) {
-      cuts.addTo(cbc, /*withProbing=*/!shape.semiContinuous);
-    }
-    if (intControl(rec, XPRS_HEUREMPHASIS) != 0) cbc.addHeuristic(&rounding);
+    if (settings.cuts) cuts.addTo(cbc, /*withProbing=*/!shape.semiContinuous);
+    if (settings.heuristics) cbc.addHeuristic(&rounding);
   }
   CutGenerators cuts;
   CbcRounding rounding;
@@ -368,8 +356,7 @@ bool mappedBack(RunContext& ctx, const ModelRecord& m, const EngineModel& e,
   MipSolRecord found;
   found.values.assign(x, x + e.ncols);
   std::vector<double> point;
-  return usableMipStart(m, e, indicators, found, dblControl(ctx.problem().rec, XPRS_FEASTOL) * 10,
-                        &point);
+  return usableMipStart(m, e, indicators, found, ctx.settings().reportFeasTol, &point);
 }
 
 // Why Cbc's preprocessing cannot run on this model, or empty when it can: its search runs on a
@@ -383,7 +370,7 @@ std::string preprocessingExcluded(RunContext& ctx, const ProblemRecord& rec) {
   if (Library::instance().poolOf(ctx.problem().handle) != nullptr) return "a solution pool";
   if (!ctx.problem().pendingMipSols.empty()) return "a MIP start";
   if (!rec.warmStart.dirs.empty()) return "branching directives";
-  if (rec.dblControls.count(XPRS_MIPABSCUTOFF)) return "a cutoff";
+  if (ctx.settings().cutoff) return "a cutoff";
   return {};
 }
 
@@ -405,12 +392,12 @@ std::optional<const double*> searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, Ru
                                               std::vector<double>& best) {
   const ProblemRecord& rec = ctx.problem().rec;
   FrontEndSettings settings;
-  settings.cuts = intControl(rec, XPRS_CUTSTRATEGY) != 0;
-  settings.heuristics = intControl(rec, XPRS_HEUREMPHASIS) != 0;
+  settings.cuts = ctx.settings().cuts;
+  settings.heuristics = ctx.settings().heuristics;
   settings.log = intControl(rec, XPRS_OUTPUTLOG) != 0;
   settings.timeLimit = std::max(0.0, timeLeft(ctx));
   bool searched = false;
-  if (intControl(rec, XPRS_PRESOLVE) != 0) {
+  if (ctx.settings().presolve) {
     const double left = timeLeft(ctx);
     if (const std::string excluded = preprocessingExcluded(ctx, rec); !excluded.empty()) {
       ctx.message("Cbc's preprocessing is off: its search cannot carry " + excluded, XPRS_MSG_INFO);
@@ -478,12 +465,12 @@ std::optional<EngineModel> prepareMip(RunContext& ctx, RunRecord& run, const Mod
     fail("a quadratic objective with MIP entities cannot be solved by this library");
   EngineModel e = assemble(m, /*mip=*/true);
   rec.results = ResultRecord{};
-  const double intTol = std::max(1e-9, dblControl(rec, XPRS_MIPTOL));
-  lotLimit = semiContinuousLimits(m, e, intTol);
+  const RunSettings& settings = ctx.settings();
+  lotLimit = semiContinuousLimits(m, e, settings.intTol);
   // The indicator rows are freed in e before the checks: they need not hold.
   indicators = reformulateIndicators(m, e);
   if (const std::string reason =
-          provenInfeasible(e, m, /*mip=*/true, dblControl(rec, XPRS_FEASTOL), intTol);
+          provenInfeasible(e, m, /*mip=*/true, settings.feasTol, settings.intTol);
       !reason.empty()) {
     reportInfeasible(ctx, run, /*mip=*/true, reason);
     return std::nullopt;
@@ -545,12 +532,11 @@ bool decideInBoxes(RunContext& ctx, RunRecord& run, const std::string& flags,
 }  // namespace
 
 std::optional<bool> mipHasPoint(RunContext& ctx, const ModelRecord& m) {
-  const ProblemRecord& rec = ctx.problem().rec;
+  const RunSettings& settings = ctx.settings();
   EngineModel e = assemble(m, /*mip=*/true);
-  const double intTol = std::max(1e-9, dblControl(rec, XPRS_MIPTOL));
-  const std::vector<double> lotLimit = semiContinuousLimits(m, e, intTol);
+  const std::vector<double> lotLimit = semiContinuousLimits(m, e, settings.intTol);
   const IndicatorForm indicators = reformulateIndicators(m, e);
-  if (!provenInfeasible(e, m, /*mip=*/true, dblControl(rec, XPRS_FEASTOL), intTol).empty()) {
+  if (!provenInfeasible(e, m, /*mip=*/true, settings.feasTol, settings.intTol).empty()) {
     return false;
   }
   return searchPoint(ctx, m, e, indicators, lotLimit);
@@ -580,7 +566,7 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
   const auto setUpHere = [&] {
     addBranchingObjects(cbc, m, e, lotLimit);
     applyDirectives(cbc, m, rec.warmStart.dirs);
-    aids.addTo(cbc, rec, shape);
+    aids.addTo(cbc, ctx.settings(), shape);
     setSearchLimits(ctx, cbc, e);
   };
   if (!frontEnd) setUpHere();

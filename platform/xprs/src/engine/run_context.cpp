@@ -28,16 +28,8 @@ std::vector<CallbackRecord> callbacksOf(const ProblemRecord& rec, CallbackKind k
 
 }  // namespace
 
-double timeLimit(const ProblemRecord& rec) {
-  const double t = dblControl(rec, XPRS_TIMELIMIT);
-  if (t < XPRS_PLUSINFINITY && t > 0) return t;
-  const int maxTime = intControl(rec, XPRS_MAXTIME);
-  if (maxTime != 0) return std::abs(maxTime);
-  return -1.0;
-}
-
 double timeLeft(RunContext& ctx) {
-  const double t = timeLimit(ctx.problem().rec);
+  const double t = ctx.settings().timeLimit;
   return t > 0 ? std::max(1e-3, t - ctx.elapsed()) : -1.0;
 }
 
@@ -51,10 +43,11 @@ void reportInfeasible(RunContext& ctx, RunRecord& run, bool mip, const std::stri
 }
 
 RunContext::RunContext(Problem& problem)
-    : problem_(problem), start_(Clock::now()), lastCheck_(start_) {
+    : problem_(problem),
+      start_(Clock::now()),
+      lastCheck_(start_),
+      settings_(readRunSettings(problem.rec)) {
   outputLog_ = intControl(problem.rec, XPRS_OUTPUTLOG);
-  checkDelayMs_ = intControl(problem.rec, XPRS_CALLBACKCHECKTIMEDELAY);
-  timeLimit_ = timeLimit(problem.rec);
   view_.intAttribs[XPRS_OPTIMIZETYPEUSED] = XPRS_OPTIMIZETYPE_NONE;
   view_.intAttribs[XPRS_NODES] = 0;
   cbProblem_ = &Library::instance().createCallbackProblem(problem, view_);
@@ -82,12 +75,14 @@ void RunContext::message(const std::string& text, int type) {
   callAll<XPRSmessagecb>(CallbackKind::Message, line.c_str(), static_cast<int>(line.size()), type);
 }
 
-bool RunContext::pastTimeLimit() const { return timeLimit_ > 0 && elapsed() >= timeLimit_; }
+bool RunContext::pastTimeLimit() const {
+  return settings_.timeLimit > 0 && elapsed() >= settings_.timeLimit;
+}
 
 bool RunContext::stopBeforeStep(double seconds) {
-  if (timeLimit_ <= 0) return false;
-  const double allowance = std::max(1.0, 0.03 * timeLimit_);
-  if (elapsed() + seconds <= timeLimit_ + allowance / 2) return false;
+  if (settings_.timeLimit <= 0) return false;
+  const double allowance = std::max(1.0, 0.03 * settings_.timeLimit);
+  if (elapsed() + seconds <= settings_.timeLimit + allowance / 2) return false;
   int expected = 0;
   problem_.interruptReason.compare_exchange_strong(expected, XPRS_STOP_TIMELIMIT);
   return true;
@@ -95,12 +90,13 @@ bool RunContext::stopBeforeStep(double seconds) {
 
 bool RunContext::poll() {
   const auto now = Clock::now();
-  if (timeLimit_ > 0 && std::chrono::duration<double>(now - start_).count() >= timeLimit_) {
+  if (settings_.timeLimit > 0 &&
+      std::chrono::duration<double>(now - start_).count() >= settings_.timeLimit) {
     int expected = 0;
     problem_.interruptReason.compare_exchange_strong(expected, XPRS_STOP_TIMELIMIT);
   }
   auto last = lastCheck_.load();
-  if (now - last >= std::chrono::milliseconds(checkDelayMs_) &&
+  if (now - last >= std::chrono::milliseconds(settings_.checkTimeDelayMs) &&
       lastCheck_.compare_exchange_strong(last, now)) {
     checkTime();
   }

@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/run_settings.hpp"
 #include "library.hpp"
 
 namespace xprs::standin {
-
-// The run's time limit in seconds from TIMELIMIT, else MAXTIME, or -1 without one.
-[[nodiscard]] double timeLimit(const ProblemRecord& rec);
 
 class RunContext {
  public:
@@ -25,6 +23,8 @@ class RunContext {
   RunContext& operator=(const RunContext&) = delete;
 
   [[nodiscard]] Problem& problem() { return problem_; }
+  // The problem's controls, as read when the run started.
+  [[nodiscard]] const RunSettings& settings() const { return settings_; }
   [[nodiscard]] CallbackView& view() { return view_; }
   [[nodiscard]] double elapsed() const;
 
@@ -76,9 +76,8 @@ class RunContext {
   // When the check-time callbacks last ran. Cbc's threads poll at once: whichever moves it on
   // runs the callbacks of that round.
   std::atomic<std::chrono::steady_clock::time_point> lastCheck_;
+  const RunSettings settings_;
   int outputLog_ = 1;
-  int checkDelayMs_ = 0;
-  double timeLimit_ = -1.0;  // seconds, -1 without a limit
   int incumbents_ = 0;
   const ModelRecord* reported_ = nullptr;
   bool solvesFinish_ = false;

@@ -13,6 +13,7 @@
 
 #include "controls.hpp"
 #include "engine/engine.hpp"
+#include "engine/run_settings.hpp"
 
 namespace xprs::standin {
 
@@ -128,11 +129,11 @@ void note(Problem& problem, int outputLog, const std::string& line) {
   if (outputLog == 1) emitMessage(problem, line, XPRS_MSG_INFO);
 }
 
-std::string writeResult(const ProblemRecord& rec, const std::vector<std::string>& lines) {
-  std::string name = strControl(rec, XPRS_TUNERSESSIONNAME);
+std::string writeResult(const ProblemRecord& rec, const RunSettings& settings,
+                        const std::vector<std::string>& lines) {
+  std::string name = settings.tunerSessionName;
   if (name.empty()) name = rec.model.probName.empty() ? "problem" : rec.model.probName;
-  const std::filesystem::path dir =
-      std::filesystem::path(strControl(rec, XPRS_TUNEROUTPUTPATH)) / name;
+  const std::filesystem::path dir = std::filesystem::path(settings.tunerOutputPath) / name;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) fail("cannot create the tuner output directory \"", dir.string(), "\"");
@@ -153,10 +154,9 @@ struct Session {
         basis(p.pendingBasis),
         starts(p.pendingMipSols),
         runs(p.rec.runs),
+        settings(readRunSettings(p.rec)),
         outputLog(intControl(p.rec, XPRS_OUTPUTLOG)),
-        budget(dblControl(p.rec, XPRS_TUNERMAXTIME)) {
-    if (!(budget > 0)) budget = timeLimit(p.rec);
-  }
+        budget(settings.tunerMaxTime > 0 ? settings.tunerMaxTime : settings.timeLimit) {}
 
   // The problem's own controls with the trial's settings.
   void apply(const Trial& trial) {
@@ -171,6 +171,7 @@ struct Session {
   const std::optional<BasisRecord> basis;
   const std::vector<MipSolRecord> starts;
   const int runs;
+  const RunSettings settings;
   const int outputLog;
   double budget;
   const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -274,9 +275,9 @@ int runTune(Problem& problem, const char* flags) {
   note(problem, session.outputLog,
        text("Tuner: best is trial ", session.best + 1, ": ", describe(chosen)));
 
-  if (intControl(rec, XPRS_TUNEROUTPUT) == 0) return 0;
+  if (!session.settings.tunerOutput) return 0;
   try {
-    const std::string path = writeResult(rec, resultLines(session));
+    const std::string path = writeResult(rec, session.settings, resultLines(session));
     rec.files.push_back({kFunction, "", "", path});
     note(problem, session.outputLog, text("Tuner: results written to ", path));
   } catch (const ApiError& e) {

@@ -41,15 +41,16 @@ void checkNonlinearSolvable(RunContext& ctx, RunRecord& run, const ModelRecord& 
   if (m.formulas.empty() && m.qRow.empty()) checkConvexObjective(ctx, run, m);
 }
 
-NlpSettings settingsOf(const ProblemRecord& rec) {
+NlpSettings settingsOf(RunContext& ctx) {
+  const RunSettings& run = ctx.settings();
   NlpSettings s;
-  s.timeLimit = timeLimit(rec);
-  s.feasTol = dblControl(rec, XPRS_FEASTOL);
-  s.log = intControl(rec, XPRS_OUTPUTLOG) != 0;
-  if (const int n = intControl(rec, XPRS_MAXNODE); n >= 0 && n < XPRS_MAXINT) s.maxNodes = n;
-  s.maxSolutions = std::max(0, intControl(rec, XPRS_MAXMIPSOL));
-  s.relGap = std::max(0.0, dblControl(rec, XPRS_MIPRELSTOP));
-  s.absGap = std::max(0.0, dblControl(rec, XPRS_MIPABSSTOP));
+  s.timeLimit = run.timeLimit;
+  s.feasTol = run.feasTol;
+  s.log = intControl(ctx.problem().rec, XPRS_OUTPUTLOG) != 0;
+  s.maxNodes = run.maxNodes;
+  s.maxSolutions = run.maxSolutions;
+  s.relGap = run.relGap;
+  s.absGap = run.absGap;
   return s;
 }
 
@@ -275,7 +276,7 @@ EngineModel linearPartOf(const ModelRecord& m) {
 // must have no point for the MIP engine either. True when the linear rows proved it.
 bool checkInfeasible(RunContext& ctx, const ModelRecord& m, NlpModel& model,
                      const NlpSettings& settings, bool integers, NlpResult& r) {
-  const LinearPoint linear = findLinearPoint(linearPartOf(m), std::max(1e-6, settings.feasTol));
+  const LinearPoint linear = findLinearPoint(linearPartOf(m), ctx.settings().answerTol);
   if (linear.verdict != LinearPoint::Verdict::Found)
     return linear.verdict == LinearPoint::Verdict::None;
   if (!integers) {
@@ -338,7 +339,7 @@ std::optional<NlpResult> solveInBoxes(RunContext& ctx, const ModelRecord& m,
     // An answer short of Ipopt's tolerances whose point holds decides only inside the box.
     const bool acceptable = r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.candidate &&
                             r.stopStatus == XPRS_STOP_NONE &&
-                            pointHolds(model, r.x, settings.feasTol * 10);
+                            pointHolds(model, r.x, ctx.settings().reportFeasTol);
     if (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && !acceptable) return std::nullopt;
     model.completePoint(r.x.data());
     bool atBox = false;
@@ -434,10 +435,10 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
       run.mipStatus = solStatus == XPRS_SOLSTATUS_INFEASIBLE ? XPRS_MIP_INFEAS : XPRS_MIP_UNBOUNDED;
     }
   };
-  const double feasTol = dblControl(rec, XPRS_FEASTOL);
+  const RunSettings& runSettings = ctx.settings();
   EngineModel linear = linearPartOf(m);
-  if (const std::string reason = provenInfeasible(linear, m, integers, feasTol,
-                                                  std::max(1e-9, dblControl(rec, XPRS_MIPTOL)));
+  if (const std::string reason =
+          provenInfeasible(linear, m, integers, runSettings.feasTol, runSettings.intTol);
       !reason.empty()) {
     decided(XPRS_SOLSTATUS_INFEASIBLE, text("The model is infeasible: ", reason));
     return;
@@ -456,20 +457,20 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
   }
   if (integers && m.formulas.empty() && m.qRow.empty()) {
     if (const std::optional<int> status =
-            miqpShape(ctx, m, std::move(linear), whole, lone, std::max(1e-6, feasTol))) {
+            miqpShape(ctx, m, std::move(linear), whole, lone, runSettings.answerTol)) {
       decided(*status, *status == XPRS_SOLSTATUS_INFEASIBLE
                            ? "The model is infeasible: its relaxation has no point"
                            : "The model is unbounded: its relaxation is, and it has a point");
       return;
     }
   }
-  const NlpSettings settings = settingsOf(rec);
+  const NlpSettings settings = settingsOf(ctx);
   const std::vector<double> start = startingPoint(rec, model);
 
   if (insideEngine) fail("a nonlinear optimisation cannot start inside another one");
   NlpResult r;
   if (allFixed(model)) {
-    r = onlyPoint(model, integers, settings.feasTol * 10);
+    r = onlyPoint(model, integers, ctx.settings().reportFeasTol);
   } else {
     NlpRunLock lock;
     r = integers ? runBonmin(ctx, model, start, settings) : runIpopt(ctx, model, start, settings);
@@ -492,10 +493,10 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
     // An answer short of Ipopt's tolerances ("acceptable") whose point does not hold is a
     // stall like any other.
     if (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.candidate && r.stopStatus == XPRS_STOP_NONE &&
-        !pointHolds(model, r.x, settings.feasTol * 10)) {
+        !pointHolds(model, r.x, ctx.settings().reportFeasTol)) {
       r.stopStatus = XPRS_STOP_NUMERICALERROR;
     }
-    const bool violates = optimumViolates(model, r, settings.feasTol * 10);
+    const bool violates = optimumViolates(model, r, ctx.settings().reportFeasTol);
     if (violates) {
       // Ipopt measures its constraint violation on its own scaling of the model.
       ctx.message(
@@ -509,7 +510,7 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
     if (r.solStatus == XPRS_SOLSTATUS_UNBOUNDED ||
         (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.solStatus != XPRS_SOLSTATUS_INFEASIBLE &&
          (r.stopStatus == XPRS_STOP_NUMERICALERROR || r.stopStatus == XPRS_STOP_ITERLIMIT))) {
-      if (findLinearPoint(linearPartOf(m), std::max(1e-6, feasTol)).verdict ==
+      if (findLinearPoint(linearPartOf(m), runSettings.answerTol).verdict ==
           LinearPoint::Verdict::None) {
         // Ipopt's iterates diverge or stall on some infeasible models too.
         ctx.message("The linear rows have no point: the model is infeasible", XPRS_MSG_INFO);
@@ -541,7 +542,7 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
           "tolerance");
     }
     if (r.stopStatus == XPRS_STOP_NUMERICALERROR && r.solStatus != XPRS_SOLSTATUS_OPTIMAL &&
-        !integers && !(r.candidate && pointHolds(model, r.x, settings.feasTol * 10))) {
+        !integers && !(r.candidate && pointHolds(model, r.x, ctx.settings().reportFeasTol))) {
       fail(
           "Ipopt stopped on numerical trouble without a point that holds, and within boxes on "
           "the infinite column sides nothing was decided: the nonlinear engine cannot solve the "
@@ -566,7 +567,7 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
   double sum = 0.0;
   // A point whose objective is infinite (an iterate far out along a ray, kept at a stop) is no
   // solution.
-  const bool ok = point && feasible(model, r.x, settings.feasTol * 10, out, &sum) &&
+  const bool ok = point && feasible(model, r.x, ctx.settings().reportFeasTol, out, &sum) &&
                   std::fabs(model.objective()) < XPRS_PLUSINFINITY;
   const bool hasPoint = (point && r.solStatus == XPRS_SOLSTATUS_OPTIMAL) || (r.candidate && ok);
   if (hasPoint && ok && r.solveStatus == XPRS_SOLVESTATUS_COMPLETED &&

@@ -111,10 +111,9 @@ class Search {
         handler_(handler),
         context_(context),
         nMaxSols_(nMaxSols) {
-    const ProblemRecord& rec = problem_.rec;
+    const RunSettings& settings = ctx.settings();
     // Cbc aborts on some models whose infeasibility shows without solving: they never reach it.
-    infeasible_ = provenInfeasible(e_, m_, /*mip=*/true, dblControl(rec, XPRS_FEASTOL),
-                                   std::max(1e-9, dblControl(rec, XPRS_MIPTOL)));
+    infeasible_ = provenInfeasible(e_, m_, /*mip=*/true, settings.feasTol, settings.intTol);
     // Cbc reads a maximisation's cutoff in the problem's sense, while the search keeps its cutoff
     // in the minimisation sense: a maximisation enters Cbc as the minimisation of its negated
     // objective, whose values, bounds and cutoffs are the problem's times the sense.
@@ -134,17 +133,10 @@ class Search {
       }
     }
     base_.setHintParam(OsiDoReducePrint, true, OsiHintTry);
-    const double t = dblControl(rec, XPRS_TIMELIMIT);
-    if (t > 0 && t < XPRS_PLUSINFINITY) {
-      timeLimit_ = t;
-    } else if (const int maxTime = intControl(rec, XPRS_MAXTIME); maxTime != 0) {
-      timeLimit_ = std::abs(maxTime);
-    }
-    maxNodes_ = intControl(rec, XPRS_MAXNODE);
-    maxSols_ = intControl(rec, XPRS_MAXMIPSOL);
-    if (rec.dblControls.count(XPRS_MIPABSCUTOFF)) {
-      cutoff_ = e_.sense * dblControl(rec, XPRS_MIPABSCUTOFF);
-    }
+    timeLimit_ = settings.timeLimit;
+    maxNodes_ = settings.maxNodes;
+    maxSols_ = settings.maxSolutions;
+    if (settings.cutoff) cutoff_ = e_.sense * *settings.cutoff;
   }
 
   void run() {
@@ -306,7 +298,7 @@ class Search {
     // Each region is solved to optimality: the order of the solutions depends on it.
     cbc.setAllowableFractionGap(0.0);
     cbc.setAllowableGap(0.0);
-    cbc.setIntegerTolerance(std::max(1e-9, dblControl(problem_.rec, XPRS_MIPTOL)));
+    cbc.setIntegerTolerance(ctx_.settings().intTol);
     if (cutoff_) {
       // Cbc works in the minimisation sense, without the objective constant.
       cbc.setCutoff(*cutoff_ + e_.sense * e_.rhs + tolerance(*cutoff_));
@@ -315,10 +307,10 @@ class Search {
       cbc.setUseElapsedTime(true);
       cbc.setMaximumSeconds(timeLimit_ - ctx_.elapsed());
     }
-    if (maxNodes_ >= 0 && maxNodes_ < XPRS_MAXINT) cbc.setMaximumNodes(maxNodes_ - nodes_);
+    if (maxNodes_ >= 0) cbc.setMaximumNodes(maxNodes_ - nodes_);
     EnumEvents events(&ctx_, nodes_, e_.sense, e_.rhs);
     cbc.passInEventHandler(&events);
-    solveRelaxation(cbc, std::max(1e-6, dblControl(problem_.rec, XPRS_FEASTOL)));
+    solveRelaxation(cbc, ctx_.settings().answerTol);
     const bool lpInfeasible = cbc.isInitialSolveProvenPrimalInfeasible();
     const bool lpUnbounded = !lpInfeasible && cbc.isInitialSolveProvenDualInfeasible();
     if (lpStatus_ == XPRS_LP_UNFINISHED) {
