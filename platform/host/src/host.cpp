@@ -116,7 +116,8 @@ const char* usage() {
          "row.\n"
          "  NAME=VALUE       sets a solver option; names are matched in any case\n"
          "  --solution FILE  also writes the columns and rows as CSV to FILE\n"
-         "  --plugin LIB     the plug-in library (default: lib/libqellink64.so of the build)\n"
+         "  --plugin LIB     the plug-in library (default: ../lib/libqellink64.so from the\n"
+         "                   folder of qelhost, as built and as installed)\n"
          "  --options        lists the solver options as YAML, narrowed by the filters\n"
          "Exit status: 0 solved, 1 no solution (infeasible, unbounded, or a limit reached\n"
          "without one), 2 error.\n";

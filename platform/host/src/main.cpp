@@ -10,8 +10,8 @@
 
 namespace {
 
-// The directory of this program, so that the build's plug-in and option listing are found
-// wherever the build tree lies.
+// The directory of this program, so that the plug-in and the option listing are found beside it
+// wherever the build tree or the installed folder lies.
 std::string programDirectory() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
