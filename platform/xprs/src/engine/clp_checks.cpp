@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/clp_settings.hpp"
+#include "engine/coin_status.hpp"
 
 namespace xprs::standin {
 
@@ -114,7 +115,9 @@ double factorSeconds(ClpSimplex& clp) {
 }
 
 bool interiorAnswerHolds(const ClpSimplex& clp, const EngineModel& e, double tol) {
-  if (clp.status() != 0 || !(std::fabs(clp.objectiveValue()) < 1e15)) return false;
+  if (clpOutcome(clp) != ClpOutcome::Optimal || !(std::fabs(clp.objectiveValue()) < 1e15)) {
+    return false;
+  }
   const double* x = clp.getColSolution();
   const double* act = clp.getRowActivity();
   for (std::size_t j = 0; j < static_cast<std::size_t>(e.ncols); ++j) {
@@ -134,7 +137,7 @@ void recheckInfeasible(ClpSimplex& clp, double tol) {
   probe.allSlackBasis(true);
   tuneSimplex(probe);
   probe.primal();
-  if (probe.status() != 0 || !pointHolds(probe, tol)) return;
+  if (clpOutcome(probe) != ClpOutcome::Optimal || !pointHolds(probe, tol)) return;
   const int iterations = clp.numberIterations() + probe.numberIterations();
   // The basis of the point found is primal feasible: the primal simplex goes on from it with the
   // objective, in the program the caller holds.
@@ -146,7 +149,7 @@ void recheckInfeasible(ClpSimplex& clp, double tol) {
 }
 
 bool recheckOptimal(ClpSimplex& clp) {
-  if (clp.status() != 0) return false;
+  if (clpOutcome(clp) != ClpOutcome::Optimal) return false;
   // Ten times the dual tolerance of each column's cost; Clp itself does not count free columns.
   const double tol = clp.dualTolerance() * 10;
   const double* dj = clp.dualColumnSolution();
@@ -174,11 +177,11 @@ LinearPoint findLinearPoint(const EngineModel& e, double tol) {
   linearPart(e).load(clp);
   tuneSimplex(clp);
   clp.dual();
-  if (clp.status() == 1) recheckInfeasible(clp, tol);
+  if (clpOutcome(clp) == ClpOutcome::Infeasible) recheckInfeasible(clp, tol);
   LinearPoint found;
-  if (clp.status() == 1) {
+  if (clpOutcome(clp) == ClpOutcome::Infeasible) {
     found.verdict = LinearPoint::Verdict::None;
-  } else if (clp.status() == 0 && pointHolds(clp, tol)) {
+  } else if (clpOutcome(clp) == ClpOutcome::Optimal && pointHolds(clp, tol)) {
     found.verdict = LinearPoint::Verdict::Found;
     found.x.assign(clp.getColSolution(), clp.getColSolution() + e.ncols);
   }

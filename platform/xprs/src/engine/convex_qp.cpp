@@ -108,14 +108,14 @@ LinearProgram recessionProgram(const EngineModel& e) {
 
 // A program of the model holding the quadratic engine's point p as Clp's solution, with status.
 std::unique_ptr<ClpSimplex> holding(const FreshModel& fresh, const EngineModel& e, const QpPoint& p,
-                                    int status) {
+                                    ClpOutcome status) {
   std::unique_ptr<ClpSimplex> clp = fresh();
   std::copy(p.x.begin(), p.x.end(), clp->primalColumnSolution());
   const std::vector<double> act = activityOf(e, p.x.data());
   std::copy(act.begin(), act.end(), clp->primalRowSolution());
   std::copy(p.y.begin(), p.y.end(), clp->dualRowSolution());
   std::copy(p.d.begin(), p.d.end(), clp->dualColumnSolution());
-  clp->setProblemStatus(status);
+  clp->setProblemStatus(clpStatusOf(status));
   return clp;
 }
 
@@ -200,17 +200,17 @@ class ConvexQpRun {
     out_.iterations += shape.iterations;
     switch (shape.shape) {
       case QpShape::Infeasible:
-        out_.status = 1;
+        out_.status = ClpOutcome::Infeasible;
         out_.solved.reset();
         break;
       case QpShape::Unbounded:
-        out_.status = 2;
+        out_.status = ClpOutcome::Unbounded;
         out_.solved.reset();
         break;
       case QpShape::Stopped:
-        out_.status = shape.status;
-        out_.secondary = shape.secondary;
-        out_.solved = best_ ? holding(fresh_, e_, *best_, shape.status) : nullptr;
+        out_.status = shape.stop.status;
+        out_.stopStatus = shape.stop.stopStatus;
+        out_.solved = best_ ? holding(fresh_, e_, *best_, out_.status) : nullptr;
         break;
       case QpShape::Failed:
       case QpShape::Bounded:
@@ -226,15 +226,16 @@ class ConvexQpRun {
       ctx_.message(text("The quadratic engine found no optimum (", why_,
                         "): it reports the best feasible point it found"),
                    XPRS_MSG_INFO);
-      out_.status = 3;
+      out_.status = ClpOutcome::Limit;
       out_.stopStatus = iterationLimit_ ? XPRS_STOP_ITERLIMIT : XPRS_STOP_NUMERICALERROR;
-      out_.solved = holding(fresh_, e_, *best_, 3);
+      out_.solved = holding(fresh_, e_, *best_, out_.status);
     } else if (iterationLimit_) {
-      out_.status = 3;
-      out_.solved = last_ ? holding(fresh_, e_, *last_, 3) : nullptr;
+      out_.status = ClpOutcome::Limit;
+      out_.stopStatus = XPRS_STOP_ITERLIMIT;
+      out_.solved = last_ ? holding(fresh_, e_, *last_, out_.status) : nullptr;
     } else {
       ctx_.message(text("The quadratic engine found no optimum: ", why_), XPRS_MSG_INFO);
-      out_.status = 4;
+      out_.status = ClpOutcome::Failed;
       out_.solved.reset();
     }
     return std::move(out_);
@@ -255,16 +256,17 @@ class ConvexQpRun {
   }
 
   bool optimal(const QpPoint& p) {
-    out_.status = 0;
-    out_.solved = holding(fresh_, e_, p, 0);
+    out_.status = ClpOutcome::Optimal;
+    out_.solved = holding(fresh_, e_, p, out_.status);
     return true;
   }
 
   // A stop the user's limits or interrupt asked for keeps the best feasible point, or else the
   // last one.
   void stop(int reason, const std::optional<QpPoint>& interior) {
-    out_.status = reason == XPRS_STOP_TIMELIMIT ? 3 : 5;
-    out_.secondary = reason == XPRS_STOP_TIMELIMIT ? 9 : 0;
+    const bool time = reason == XPRS_STOP_TIMELIMIT;
+    out_.status = time ? ClpOutcome::Limit : ClpOutcome::Interrupted;
+    out_.stopStatus = time ? XPRS_STOP_TIMELIMIT : XPRS_STOP_NONE;
     const std::optional<QpPoint>& kept = best_ ? best_ : interior;
     out_.solved = kept ? holding(fresh_, e_, *kept, out_.status) : nullptr;
   }
@@ -287,8 +289,7 @@ QpShapeResult shapeOfQuadratic(const EngineModel& e, const ClpSetup& setup, doub
   QpShapeResult result;
   auto decided = [&](const ClpSimplex& clp, QpShape shape) {
     result.iterations += clp.numberIterations();
-    result.status = clp.status();
-    result.secondary = clp.secondaryStatus();
+    result.stop.endedAs(clp);
     result.shape = shape;
   };
   ClpSimplex feasibility;
@@ -296,18 +297,19 @@ QpShapeResult shapeOfQuadratic(const EngineModel& e, const ClpSetup& setup, doub
   setup(feasibility);
   tuneSimplex(feasibility);
   feasibility.dual();
-  if (feasibility.status() == 1) recheckInfeasible(feasibility, tol);
-  switch (feasibility.status()) {
-    case 0:
+  if (clpOutcome(feasibility) == ClpOutcome::Infeasible) recheckInfeasible(feasibility, tol);
+  switch (clpOutcome(feasibility)) {
+    case ClpOutcome::Optimal:
       break;
-    case 1:
+    case ClpOutcome::Infeasible:
       decided(feasibility, QpShape::Infeasible);
       return result;
-    case 3:
-    case 5:
+    case ClpOutcome::Limit:
+    case ClpOutcome::Interrupted:
       decided(feasibility, QpShape::Stopped);
       return result;
-    default:
+    case ClpOutcome::Unbounded:
+    case ClpOutcome::Failed:
       decided(feasibility, QpShape::Failed);
       return result;
   }
@@ -324,11 +326,11 @@ QpShapeResult shapeOfQuadratic(const EngineModel& e, const ClpSetup& setup, doub
   setup(recession);
   tuneSimplex(recession);
   recession.dual();
-  if (recession.status() == 3 || recession.status() == 5) {
+  if (stopped(clpOutcome(recession))) {
     decided(recession, QpShape::Stopped);
     return result;
   }
-  if (recession.status() != 0) {
+  if (clpOutcome(recession) != ClpOutcome::Optimal) {
     decided(recession, QpShape::Failed);
     return result;
   }

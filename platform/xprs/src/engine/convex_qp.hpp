@@ -23,8 +23,7 @@ struct QpShapeResult {
   QpShape shape = QpShape::Failed;
   std::vector<double> point;  // a feasible point, when the model is feasible
   int iterations = 0;
-  int status = 0;  // Clp status of the program that decided: 3 and 5 when stopped
-  int secondary = 0;
+  LpOutcome stop;  // how the program that stopped the decision ended (status and stop)
 };
 
 // Decides whether the model has a feasible point (a linear program without objective) and, if

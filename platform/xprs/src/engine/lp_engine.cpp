@@ -92,12 +92,10 @@ void keepStopped(RunContext& ctx, RunRecord& run, const LpAnswer& a, const LpOut
   run.solveStatus = XPRS_SOLVESTATUS_STOPPED;
   if (out.stopStatus != XPRS_STOP_NONE) {
     run.stopStatus = out.stopStatus;
-  } else if (out.status == 5) {
+  } else if (out.status == ClpOutcome::Interrupted) {
     run.stopStatus = ctx.stopReason() ? ctx.stopReason() : XPRS_STOP_USER;
   } else {
-    // Clp's quadratic simplex stops on its time limit without saying so.
-    run.stopStatus =
-        out.secondary == 9 || ctx.pastTimeLimit() ? XPRS_STOP_TIMELIMIT : XPRS_STOP_ITERLIMIT;
+    run.stopStatus = ctx.pastTimeLimit() ? XPRS_STOP_TIMELIMIT : XPRS_STOP_ITERLIMIT;
   }
   const bool feasible = a.clp && r.primalInfeasCols.empty() && r.primalInfeasRows.empty();
   run.solStatus = feasible ? XPRS_SOLSTATUS_FEASIBLE : XPRS_SOLSTATUS_NOTFOUND;
@@ -112,7 +110,7 @@ void keepOutcome(RunContext& ctx, RunRecord& run, const LpAnswer& a, const LpOut
                  ResultRecord& r) {
   run.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
   switch (out.status) {
-    case 0:
+    case ClpOutcome::Optimal:
       run.lpStatus = XPRS_LP_OPTIMAL;
       run.solStatus = XPRS_SOLSTATUS_OPTIMAL;
       keepSolution(a, r, XPRS_SOLAVAILABLE_OPTIMAL, XPRS_SOLAVAILABLE_OPTIMAL);
@@ -120,21 +118,21 @@ void keepOutcome(RunContext& ctx, RunRecord& run, const LpAnswer& a, const LpOut
       run.objVal = run.lpObjVal = objectiveOf(a.m, a.x());
       run.bestBound = run.objVal;
       break;
-    case 1:
+    case ClpOutcome::Infeasible:
       run.lpStatus = XPRS_LP_INFEAS;
       run.solStatus = XPRS_SOLSTATUS_INFEASIBLE;
       keepBasis(a, out, r);
       break;
-    case 2:
+    case ClpOutcome::Unbounded:
       run.lpStatus = XPRS_LP_UNBOUNDED;
       run.solStatus = XPRS_SOLSTATUS_UNBOUNDED;
       keepBasis(a, out, r);
       break;
-    case 3:
-    case 5:
+    case ClpOutcome::Limit:
+    case ClpOutcome::Interrupted:
       keepStopped(ctx, run, a, out, r);
       break;
-    default:
+    case ClpOutcome::Failed:
       run.lpStatus = XPRS_LP_UNSOLVED;
       run.solveStatus = XPRS_SOLVESTATUS_FAILED;
       run.solStatus = XPRS_SOLSTATUS_NOTFOUND;
@@ -204,15 +202,14 @@ LpOutcome solveWith(RunContext& ctx, EngineModel& e, const ModelRecord& m, int a
 // Clp's "infeasible" stands only when a feasibility check finds no point either; otherwise out
 // takes the answer the primal simplex reached from the point found.
 void recheck(RunContext& ctx, LpOutcome& out, double tol) {
-  if (out.status != 1 || !out.solved) return;
+  if (out.status != ClpOutcome::Infeasible || !out.solved) return;
   recheckInfeasible(*out.solved, tol);
-  if (out.solved->status() == 1) return;
+  if (clpOutcome(*out.solved) == ClpOutcome::Infeasible) return;
   ctx.message(
       "A feasibility check found a point of the model the engine called infeasible: the primal "
       "simplex solved the model from it",
       XPRS_MSG_INFO);
-  out.status = out.solved->status();
-  out.secondary = out.solved->secondaryStatus();
+  out.endedAs(*out.solved);
   out.iterations = out.solved->numberIterations();
   out.algorithm = XPRS_ALG_PRIMAL;
 }
@@ -220,15 +217,14 @@ void recheck(RunContext& ctx, LpOutcome& out, double tol) {
 // Clp's "optimal" rechecked (see recheckOptimal): when it was solved again, out takes the primal
 // simplex's answer.
 void recheckOptimal(RunContext& ctx, LpOutcome& out, bool quadratic) {
-  if (out.status != 0 || !out.solved || quadratic) return;
+  if (out.status != ClpOutcome::Optimal || !out.solved || quadratic) return;
   ClpSimplex& clp = *out.solved;
   const int iterations = clp.numberIterations();
   if (!xprs::standin::recheckOptimal(clp)) return;
   ctx.message("The engine's optimum has dual infeasibilities: the primal simplex solved it again",
               XPRS_MSG_INFO);
   clp.setNumberIterations(iterations + clp.numberIterations());
-  out.status = clp.status();
-  out.secondary = clp.secondaryStatus();
+  out.endedAs(clp);
   out.iterations = clp.numberIterations();
   out.algorithm = XPRS_ALG_PRIMAL;
 }
@@ -278,11 +274,11 @@ void solveLp(RunContext& ctx, RunRecord& run, const std::string& flags, const Mo
   LpOutcome out = solveWith(ctx, e, m, algorithmOf(settings, flags), setup, fresh);
   recheck(ctx, out, settings.answerTol);
   recheckOptimal(ctx, out, quadratic);
-  if (lone.unbounded >= 0 && out.status == 0) {
+  if (lone.unbounded >= 0 && out.status == ClpOutcome::Optimal) {
     ctx.message(text("Column ", lone.unbounded,
                      " is in no constraint and its objective improves without limit"),
                 XPRS_MSG_INFO);
-    out.status = 2;
+    out.status = ClpOutcome::Unbounded;
   }
   keepResults(ctx, run, LpAnswer{e, m, out.solved.get(), negated, lone}, out, sense);
 }

@@ -22,8 +22,7 @@ constexpr int kLargeModelEntries = 100000;
 
 LpOutcome outcomeOf(std::unique_ptr<ClpSimplex> clp, int algorithm, int iterations = 0) {
   LpOutcome out;
-  out.status = clp->status();
-  out.secondary = clp->secondaryStatus();
+  out.endedAs(*clp);
   out.iterations = iterations + clp->numberIterations();
   out.algorithm = algorithm;
   out.solved = std::move(clp);
@@ -112,7 +111,7 @@ LpOutcome solveBarrier(RunContext& ctx, const EngineModel& e, const FreshModel& 
     return solveDual(fresh);
   }
   runBarrier(ctx.settings(), *clp);
-  if (clp->status() == 3 || clp->status() == 5 || interiorAnswerHolds(*clp, e, tol)) {
+  if (stopped(clpOutcome(*clp)) || interiorAnswerHolds(*clp, e, tol)) {
     return outcomeOf(std::move(clp), XPRS_ALG_BARRIER);
   }
   ctx.message("The barrier found no answer that holds: the dual simplex solves the model",

@@ -8,22 +8,29 @@
 #include <memory>
 
 #include "engine/clp_checks.hpp"
+#include "engine/coin_status.hpp"
 #include "engine/engine_model.hpp"
 #include "engine/run_context.hpp"
 
 namespace xprs::standin {
 
 // The run of a linear or quadratic model through Clp: the program holding the answer (none when
-// the answer came without solving the model itself) and the Clp status it ended with.
+// the answer came without solving the model itself) and how it ended.
 struct LpOutcome {
   std::unique_ptr<ClpSimplex> solved;
-  int status = 4;
-  int secondary = 0;
+  ClpOutcome status = ClpOutcome::Failed;
   int iterations = 0;
   int algorithm = XPRS_ALG_DUAL;
   bool basis = true;  // false when the answer came from an interior point
-  // Why a run stopped (status 3), where Clp's status does not tell: none to read it from Clp.
+  // Why a run stopped on a limit, where it is known: the time limit Clp reported, or what the
+  // quadratic engine stopped on. XPRS_STOP_NONE leaves it to the run.
   int stopStatus = XPRS_STOP_NONE;
+
+  // Takes how clp ended.
+  void endedAs(const ClpSimplex& clp) {
+    status = clpOutcome(clp);
+    stopStatus = clpStoppedOnTime(clp) ? XPRS_STOP_TIMELIMIT : XPRS_STOP_NONE;
+  }
 };
 
 // A new program of the model, loaded and set up, for each attempt at it.

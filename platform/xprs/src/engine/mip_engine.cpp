@@ -14,6 +14,7 @@
 #include "engine/cbc_front_end.hpp"
 #include "engine/clp_events.hpp"
 #include "engine/coin_log.hpp"
+#include "engine/coin_status.hpp"
 #include "engine/cut_generators.hpp"
 #include "engine/lone_columns.hpp"
 #include "engine/mip_model.hpp"
@@ -80,7 +81,7 @@ bool solveRoot(RunContext& ctx, CbcModel& cbc, RunRecord& run, const EngineModel
   solveRelaxation(cbc, ctx.settings().answerTol);
   root->setMaximumWallSeconds(-1.0);
   run.algorithm = XPRS_ALG_DUAL;
-  if (const int status = root->status(); status == 3 || status == 5) {
+  if (stopped(clpOutcome(*root))) {
     run.lpStatus = XPRS_LP_UNFINISHED;
     run.mipStatus = XPRS_MIP_LP_NOT_OPTIMAL;
     run.solStatus = XPRS_SOLSTATUS_NOTFOUND;
@@ -93,7 +94,8 @@ bool solveRoot(RunContext& ctx, CbcModel& cbc, RunRecord& run, const EngineModel
     run.mipStatus = XPRS_MIP_INFEAS;
     run.solStatus = XPRS_SOLSTATUS_INFEASIBLE;
     run.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
-  } else if (cbc.isInitialSolveProvenDualInfeasible() || root->status() == 2) {
+  } else if (cbc.isInitialSolveProvenDualInfeasible() ||
+             clpOutcome(*root) == ClpOutcome::Unbounded) {
     markUnbounded(run);
   } else {
     run.lpStatus = XPRS_LP_OPTIMAL;
@@ -136,7 +138,7 @@ std::optional<bool> searchPoint(RunContext& ctx, const ModelRecord& m, const Eng
     if (si.getColLower()[j] <= -COIN_DBL_MAX) boxed.colLb[u] = -1e6, unboundedInteger = true;
     if (si.getColUpper()[j] >= COIN_DBL_MAX) boxed.colUb[u] = 1e6, unboundedInteger = true;
   }
-  if (cbc.status() != 0) return std::nullopt;
+  if (cbcOutcome(cbc) != CbcOutcome::Finished) return std::nullopt;
   if (!unboundedInteger) return false;
   return searchPoint(ctx, m, boxed, indicators, lotLimit);
 }
@@ -193,23 +195,17 @@ void offerMipStart(RunContext& ctx, CbcModel& cbc, const ModelRecord& m, const E
 
 // The statuses of a finished search; x is its best solution or null.
 void setSearchStatus(RunContext& ctx, const CbcModel& cbc, RunRecord& run, const double* x) {
-  const int status = cbc.status();
-  const int secondary = cbc.secondaryStatus();
-  if (status == 0) {
+  const CbcOutcome outcome = cbcOutcome(cbc);
+  if (outcome == CbcOutcome::Finished) {
     run.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
     run.mipStatus = x ? XPRS_MIP_OPTIMAL : XPRS_MIP_INFEAS;
     run.solStatus = x ? XPRS_SOLSTATUS_OPTIMAL : XPRS_SOLSTATUS_INFEASIBLE;
-  } else if (status == 1 || status == 5) {
+  } else if (outcome == CbcOutcome::Stopped || outcome == CbcOutcome::Interrupted) {
     run.solveStatus = XPRS_SOLVESTATUS_STOPPED;
-    if (status == 5) {
-      run.stopStatus = ctx.stopReason() ? ctx.stopReason() : XPRS_STOP_USER;
-    } else {
-      run.stopStatus = secondary == 3     ? XPRS_STOP_NODELIMIT
-                       : secondary == 4   ? XPRS_STOP_TIMELIMIT
-                       : secondary == 6   ? XPRS_STOP_SOLLIMIT
-                       : ctx.stopReason() ? ctx.stopReason()
-                                          : XPRS_STOP_USER;
-    }
+    const int limit = outcome == CbcOutcome::Stopped ? cbcStopReason(cbc) : XPRS_STOP_NONE;
+    run.stopStatus = limit != XPRS_STOP_NONE ? limit
+                     : ctx.stopReason()      ? ctx.stopReason()
+                                             : XPRS_STOP_USER;
     run.mipStatus = x ? XPRS_MIP_SOLUTION : XPRS_MIP_NO_SOL_FOUND;
     run.solStatus = x ? XPRS_SOLSTATUS_FEASIBLE : XPRS_SOLSTATUS_NOTFOUND;
   } else {

@@ -13,6 +13,7 @@
 
 #include "engine/clp_checks.hpp"
 #include "engine/clp_settings.hpp"
+#include "engine/coin_status.hpp"
 #include "validate.hpp"
 
 namespace xprs::standin {
@@ -154,7 +155,7 @@ void solveRelaxation(CbcModel& cbc, double tol) {
   osi.setSolveOptions(keepSigint);
   cbc.initialSolve();
   ClpSimplex* root = osi.getModelPtr();
-  if (root->status() == 1) recheckInfeasible(*root, tol);
+  if (clpOutcome(*root) == ClpOutcome::Infeasible) recheckInfeasible(*root, tol);
   recheckOptimal(*root);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "controls.hpp"
+#include "engine/coin_status.hpp"
 #include "engine/cut_generators.hpp"
 #include "engine/engine.hpp"
 #include "engine/mip_model.hpp"
@@ -322,18 +323,19 @@ class Search {
     nodes_ += cbc.getNodeCount();
     iterations_ += cbc.getIterationCount();
     const double* x = cbc.bestSolution();
-    switch (cbc.status()) {
-      case 0:
+    switch (cbcOutcome(cbc)) {
+      case CbcOutcome::Finished:
         if (x == nullptr) return SubResult(Outcome::Infeasible);
         break;
-      case 1:
-        return SubResult(Outcome::Stopped, cbc.secondaryStatus() == 3   ? XPRS_STOP_NODELIMIT
-                                           : cbc.secondaryStatus() == 4 ? XPRS_STOP_TIMELIMIT
-                                           : ctx_.stopReason()          ? ctx_.stopReason()
-                                                                        : XPRS_STOP_USER);
-      case 5:
+      case CbcOutcome::Stopped:
+        if (const int limit = cbcStopReason(cbc);
+            limit == XPRS_STOP_NODELIMIT || limit == XPRS_STOP_TIMELIMIT) {
+          return SubResult(Outcome::Stopped, limit);
+        }
         return SubResult(Outcome::Stopped, ctx_.stopReason() ? ctx_.stopReason() : XPRS_STOP_USER);
-      default:
+      case CbcOutcome::Interrupted:
+        return SubResult(Outcome::Stopped, ctx_.stopReason() ? ctx_.stopReason() : XPRS_STOP_USER);
+      case CbcOutcome::Failed:
         return SubResult(Outcome::Failed);
     }
     SubResult r(Outcome::Optimal);
