@@ -162,8 +162,8 @@ void stopAfterRelaxation(CbcModel& cbc, RunRecord& run) {
 // The start with each settled column moved to where the run fixed it, when the start kept it
 // within its bounds: no constraint holds it, so the move keeps the start a point of the model and
 // makes it no worse.
-MipSolRecord withSettledColumns(MipSolRecord start, const EngineModel& e, const LoneColumns& lone,
-                                double tol) {
+MipSolRecord startWithSettledColumns(MipSolRecord start, const EngineModel& e,
+                                     const LoneColumns& lone, double tol) {
   for (std::size_t k = 0; k < start.values.size(); ++k) {
     const int j = start.cols.empty() ? static_cast<int>(k) : start.cols[k];
     const auto settled = std::find_if(lone.settled.begin(), lone.settled.end(),
@@ -184,7 +184,7 @@ void offerMipStart(RunContext& ctx, CbcModel& cbc, const ModelRecord& m, const E
   std::vector<double> start;
   const double tol = ctx.settings().reportFeasTol;
   for (auto it = problem.pendingMipSols.rbegin(); it != problem.pendingMipSols.rend(); ++it) {
-    if (usableMipStart(m, e, indicators, withSettledColumns(*it, e, lone, tol), tol, &start)) {
+    if (usableMipStart(m, e, indicators, startWithSettledColumns(*it, e, lone, tol), tol, &start)) {
       cbc.setBestSolution(start.data(), e.ncols, e.sense * (objectiveOf(m, start.data()) + e.rhs),
                           false);
       ctx.message("MIP start accepted", XPRS_MSG_INFO);

@@ -6,6 +6,10 @@
 #include <coin/CoinFinite.hpp>
 #include <mutex>
 #include <numeric>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "controls.hpp"
 #include "engine/clp_checks.hpp"
@@ -362,8 +366,8 @@ std::optional<NlpResult> solveInBoxes(RunContext& ctx, const ModelRecord& m,
 }
 
 // The model with its settled columns fixed where the settling put them.
-ModelRecord withSettledColumns(const ModelRecord& m, const EngineModel& e,
-                               const LoneColumns& lone) {
+ModelRecord withSettledColumnsFixed(const ModelRecord& m, const EngineModel& e,
+                                    const LoneColumns& lone) {
   ModelRecord settled = m;
   for (const LoneColumns::Column& c : lone.settled) {
     const auto j = static_cast<std::size_t>(c.col);
@@ -397,6 +401,239 @@ std::optional<int> miqpShape(RunContext& ctx, const ModelRecord& m, EngineModel 
   }
 }
 
+// A nonlinear run from its checks to its answer: the model the engines solve (the problem's, with
+// the columns no constraint holds settled as for a linear model), where they start, and the
+// verdicts found on the way.
+struct NonlinearRun {
+  NonlinearRun(RunContext& c, RunRecord& r)
+      : ctx(c), run(r), m(c.problem().rec.model), integers(hasIntegers(m)) {}
+
+  // The model the engines solve: the problem's, or it with its settled columns fixed.
+  [[nodiscard]] const ModelRecord& solved() const { return lone.settled.empty() ? m : settled; }
+  // Records a verdict reached without an answer of the engines.
+  void decide(int solStatus, const std::string& why) {
+    ctx.message(why, XPRS_MSG_INFO);
+    run.solStatus = solStatus;
+    if (integers) {
+      run.mipStatus = solStatus == XPRS_SOLSTATUS_INFEASIBLE ? XPRS_MIP_INFEAS : XPRS_MIP_UNBOUNDED;
+    }
+  }
+
+  RunContext& ctx;
+  RunRecord& run;
+  const ModelRecord& m;
+  const bool integers;
+  LoneColumns lone;
+  ModelRecord settled;
+  std::optional<NlpModel> model;
+  std::vector<double> start;
+  NlpSettings settings;
+};
+
+// What the engines refuse, the infeasibility the bounds and linear rows show, the settled
+// columns and a MIQP's relaxation, before an engine runs. False when the run was decided.
+bool prepare(NonlinearRun& nr) {
+  RunContext& ctx = nr.ctx;
+  const ModelRecord& m = nr.m;
+  checkNonlinearSolvable(ctx, nr.run, m);
+  // Convex MIQPs are MIPs; anything with quadratic rows or formulas is a local answer.
+  const bool miqp = nr.integers && m.formulas.empty() && m.qRow.empty();
+  nr.run.optType = miqp ? XPRS_OPTIMIZETYPE_MIP : XPRS_OPTIMIZETYPE_LOCAL;
+  ctx.view().intAttribs[XPRS_OPTIMIZETYPEUSED] = nr.run.optType;
+  ctx.problem().rec.results = ResultRecord{};
+  nr.run.bestBound = m.sense > 0 ? XPRS_MINUSINFINITY : XPRS_PLUSINFINITY;
+  nr.run.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
+  const RunSettings& settings = ctx.settings();
+  EngineModel linear = linearPartOf(m);
+  if (const std::string reason =
+          provenInfeasible(linear, m, nr.integers, settings.feasTol, settings.intTol);
+      !reason.empty()) {
+    nr.decide(XPRS_SOLSTATUS_INFEASIBLE, text("The model is infeasible: ", reason));
+    return false;
+  }
+  // Ipopt runs off to infinity along a column no constraint, quadratic term or formula holds and
+  // whose objective improves without limit, whether or not the model has a point.
+  EngineModel whole = assemble(m, /*mip=*/false);
+  nr.lone = settleLoneColumns(whole, m, /*indicators=*/nullptr);
+  if (!nr.lone.settled.empty()) nr.settled = withSettledColumnsFixed(m, whole, nr.lone);
+  nr.model.emplace(nr.solved(), nr.integers);
+  if (!nr.model->boundConflict().empty()) {
+    nr.decide(XPRS_SOLSTATUS_INFEASIBLE,
+              text("The model is infeasible: ", nr.model->boundConflict()));
+    return false;
+  }
+  if (miqp) {
+    if (const std::optional<int> status =
+            miqpShape(ctx, m, std::move(linear), whole, nr.lone, settings.answerTol)) {
+      nr.decide(*status, *status == XPRS_SOLSTATUS_INFEASIBLE
+                             ? "The model is infeasible: its relaxation has no point"
+                             : "The model is unbounded: its relaxation is, and it has a point");
+      return false;
+    }
+  }
+  nr.settings = settingsOf(ctx);
+  nr.start = startingPoint(ctx.problem().rec, *nr.model);
+  return true;
+}
+
+// Ipopt's "infeasible" proven by the linear rows, or answered by a second run from a point of
+// them (see checkInfeasible); where neither, a point found within boxes on the infinite column
+// sides decides instead: Ipopt also ends "infeasible" on models whose points lie only far out
+// along free columns (a convex quadratic row of rank one).
+void rescueInfeasible(NonlinearRun& nr, NlpResult& r) {
+  if (r.solStatus != XPRS_SOLSTATUS_INFEASIBLE) return;
+  const bool proven = checkInfeasible(nr.ctx, nr.m, *nr.model, nr.settings, nr.integers, r);
+  if (r.solStatus != XPRS_SOLSTATUS_INFEASIBLE || nr.integers || proven) return;
+  if (std::optional<NlpResult> boxed = solveInBoxes(nr.ctx, nr.solved(), nr.start, nr.settings);
+      boxed && boxed->solStatus != XPRS_SOLSTATUS_INFEASIBLE) {
+    nr.ctx.message("Ipopt found no point; within boxes on the infinite column sides it decided",
+                   XPRS_MSG_INFO);
+    boxed->iterations += r.iterations;
+    r = std::move(*boxed);
+  }
+}
+
+// An answer short of Ipopt's tolerances ("acceptable") whose point does not hold is a stall like
+// any other; an optimum not shown to keep the model fails. True for the latter.
+bool distrustAnswer(NonlinearRun& nr, NlpResult& r) {
+  const double tol = nr.ctx.settings().reportFeasTol;
+  if (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.candidate && r.stopStatus == XPRS_STOP_NONE &&
+      !pointHolds(*nr.model, r.x, tol)) {
+    r.stopStatus = XPRS_STOP_NUMERICALERROR;
+  }
+  if (!optimumViolates(*nr.model, r, tol)) return false;
+  // Ipopt measures its constraint violation on its own scaling of the model.
+  nr.ctx.message("The engine's optimum is not shown to keep the model to the feasibility tolerance",
+                 XPRS_MSG_INFO);
+  r.solveStatus = XPRS_SOLVESTATUS_FAILED;
+  r.solStatus = XPRS_SOLSTATUS_NOTFOUND;
+  r.stopStatus = XPRS_STOP_NUMERICALERROR;
+  r.candidate = false;
+  return true;
+}
+
+// Diverging iterates, or a stall (numerical trouble, the iteration limit) without an optimum:
+// the model is infeasible when its linear rows have no point (Ipopt's iterates diverge or stall
+// on some infeasible models too); otherwise a continuous model is solved within boxes on its
+// infinite column sides, as "diverging" only says that the iterates grew beyond 1e20, which they
+// also do on bounded models with free columns.
+void rescueStall(NonlinearRun& nr, NlpResult& r) {
+  const bool stalled =
+      r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.solStatus != XPRS_SOLSTATUS_INFEASIBLE &&
+      (r.stopStatus == XPRS_STOP_NUMERICALERROR || r.stopStatus == XPRS_STOP_ITERLIMIT);
+  if (r.solStatus != XPRS_SOLSTATUS_UNBOUNDED && !stalled) return;
+  if (findLinearPoint(linearPartOf(nr.m), nr.ctx.settings().answerTol).verdict ==
+      LinearPoint::Verdict::None) {
+    nr.ctx.message("The linear rows have no point: the model is infeasible", XPRS_MSG_INFO);
+    r = NlpResult{};
+    r.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
+    r.solStatus = XPRS_SOLSTATUS_INFEASIBLE;
+    r.mip = nr.integers;
+    r.mipStatus = XPRS_MIP_INFEAS;
+    return;
+  }
+  if (nr.integers) return;
+  if (std::optional<NlpResult> boxed = solveInBoxes(nr.ctx, nr.solved(), nr.start, nr.settings)) {
+    nr.ctx.message("Ipopt stalled; within boxes on the infinite column sides it decided",
+                   XPRS_MSG_INFO);
+    boxed->iterations += r.iterations;
+    r = std::move(*boxed);
+  } else if (r.solStatus == XPRS_SOLSTATUS_UNBOUNDED) {
+    // Diverging iterates alone show no ray: infeasible models have them too.
+    fail(
+        "Ipopt's iterates diverged, and within boxes on the infinite column sides nothing was "
+        "decided: the nonlinear engine cannot solve the model");
+  }
+}
+
+// A run the rescues left without an answer fails: an optimum not shown to keep the model, or
+// Ipopt's numerical trouble without a point that holds.
+void refuseUnanswered(NonlinearRun& nr, const NlpResult& r, bool violates) {
+  if (violates && r.solveStatus == XPRS_SOLVESTATUS_FAILED) {
+    fail(
+        "the nonlinear engine's optimum is not shown to keep the model to the feasibility "
+        "tolerance");
+  }
+  if (r.stopStatus == XPRS_STOP_NUMERICALERROR && r.solStatus != XPRS_SOLSTATUS_OPTIMAL &&
+      !nr.integers &&
+      !(r.candidate && pointHolds(*nr.model, r.x, nr.ctx.settings().reportFeasTol))) {
+    fail(
+        "Ipopt stopped on numerical trouble without a point that holds, and within boxes on the "
+        "infinite column sides nothing was decided: the nonlinear engine cannot solve the model");
+  }
+}
+
+// Ipopt on a continuous model, Bonmin on one with integers, and the rescues of their answer; a
+// model whose columns are all fixed decides without them.
+NlpResult runEngine(NonlinearRun& nr) {
+  if (insideEngine) fail("a nonlinear optimisation cannot start inside another one");
+  NlpModel& model = *nr.model;
+  if (allFixed(model)) return onlyPoint(model, nr.integers, nr.ctx.settings().reportFeasTol);
+  NlpRunLock lock;
+  NlpResult r = nr.integers ? runBonmin(nr.ctx, model, nr.start, nr.settings)
+                            : runIpopt(nr.ctx, model, nr.start, nr.settings);
+  rescueInfeasible(nr, r);
+  const bool violates = distrustAnswer(nr, r);
+  rescueStall(nr, r);
+  refuseUnanswered(nr, r, violates);
+  return r;
+}
+
+// The run's statuses and, where its point holds, its solution: an optimum, or a feasible point
+// of a stopped run. A point of a constant objective is optimal; one where a column no constraint
+// holds improves without limit makes the model unbounded.
+void keepAnswer(NonlinearRun& nr, NlpResult r) {
+  RunRecord& run = nr.run;
+  ProblemRecord& rec = nr.ctx.problem().rec;
+  NlpModel& model = *nr.model;
+  ResultRecord& out = rec.results;
+  run.solveStatus = r.solveStatus;
+  run.solStatus = r.solStatus;
+  run.stopStatus = run.nlpStopStatus = r.stopStatus;
+  run.iterations = r.iterations;
+  run.nodes = r.nodes;
+  run.evaluations = r.evaluations;
+  run.evalTime = r.evalSeconds;
+  if (r.mip) {
+    run.mipStatus = r.mipStatus;
+    run.bestBound = r.bestBound;
+    run.mipSols = nr.ctx.incumbents();
+  }
+  const bool point = r.x.size() == static_cast<std::size_t>(model.cols());
+  if (point) model.completePoint(r.x.data());
+  double sum = 0.0;
+  // A point whose objective is infinite (an iterate far out along a ray, kept at a stop) is no
+  // solution.
+  const bool ok = point && feasible(model, r.x, nr.ctx.settings().reportFeasTol, out, &sum) &&
+                  std::fabs(model.objective()) < XPRS_PLUSINFINITY;
+  const bool hasPoint = (point && r.solStatus == XPRS_SOLSTATUS_OPTIMAL) || (r.candidate && ok);
+  if (hasPoint && ok && r.solveStatus == XPRS_SOLVESTATUS_COMPLETED &&
+      constantObjective(nr.solved())) {
+    constantObjectiveOptimum(model, nr.integers, r);
+    run.solStatus = r.solStatus;
+    run.stopStatus = run.nlpStopStatus = r.stopStatus;
+    if (r.mip) run.mipStatus = r.mipStatus, run.bestBound = r.bestBound;
+  }
+  if (nr.lone.unbounded >= 0 && hasPoint) {
+    out = ResultRecord{};
+    run.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
+    run.stopStatus = run.nlpStopStatus = XPRS_STOP_NONE;
+    nr.decide(XPRS_SOLSTATUS_UNBOUNDED,
+              text("The model is unbounded: column ", nr.lone.unbounded,
+                   " is in no constraint and its objective improves without limit"));
+    return;
+  }
+  run.sumPrimalInf = sum;
+  if (point && r.solStatus == XPRS_SOLSTATUS_OPTIMAL) {
+    keepResults(rec, model, r, XPRS_SOLAVAILABLE_OPTIMAL, out, run);
+  } else if (r.candidate && ok) {
+    run.solStatus = XPRS_SOLSTATUS_FEASIBLE;
+    keepResults(rec, model, r, XPRS_SOLAVAILABLE_FEASIBLE, out, run);
+  }
+  if (r.mip && out.primalAvail != 0) run.mipObjVal = run.objVal;
+  run.solvedObjs = run.solStatus == XPRS_SOLSTATUS_OPTIMAL ? 1 : 0;
+}
+
 }  // namespace
 
 NlpRunLock::NlpRunLock() {
@@ -415,186 +652,8 @@ bool needsNonlinearEngine(const ModelRecord& m) {
 }
 
 void solveNonlinear(RunContext& ctx, RunRecord& run) {
-  Problem& problem = ctx.problem();
-  ProblemRecord& rec = problem.rec;
-  const ModelRecord& m = rec.model;
-  checkNonlinearSolvable(ctx, run, m);
-  const bool integers = hasIntegers(m);
-  // Convex MIQPs are MIPs; anything with quadratic rows or formulas is a local answer.
-  run.optType = integers && m.formulas.empty() && m.qRow.empty() ? XPRS_OPTIMIZETYPE_MIP
-                                                                 : XPRS_OPTIMIZETYPE_LOCAL;
-  ctx.view().intAttribs[XPRS_OPTIMIZETYPEUSED] = run.optType;
-  ResultRecord& out = rec.results;
-  out = ResultRecord{};
-  run.bestBound = m.sense > 0 ? XPRS_MINUSINFINITY : XPRS_PLUSINFINITY;
-  run.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
-  const auto decided = [&](int solStatus, const std::string& why) {
-    ctx.message(why, XPRS_MSG_INFO);
-    run.solStatus = solStatus;
-    if (integers) {
-      run.mipStatus = solStatus == XPRS_SOLSTATUS_INFEASIBLE ? XPRS_MIP_INFEAS : XPRS_MIP_UNBOUNDED;
-    }
-  };
-  const RunSettings& runSettings = ctx.settings();
-  EngineModel linear = linearPartOf(m);
-  if (const std::string reason =
-          provenInfeasible(linear, m, integers, runSettings.feasTol, runSettings.intTol);
-      !reason.empty()) {
-    decided(XPRS_SOLSTATUS_INFEASIBLE, text("The model is infeasible: ", reason));
-    return;
-  }
-  // Columns no constraint, quadratic term or formula holds are settled as for a linear model:
-  // Ipopt runs off to infinity along one whose objective improves without limit, whether or not
-  // the model has a point.
-  EngineModel whole = assemble(m, /*mip=*/false);
-  const LoneColumns lone = settleLoneColumns(whole, m, /*indicators=*/nullptr);
-  ModelRecord settledModel;
-  if (!lone.settled.empty()) settledModel = withSettledColumns(m, whole, lone);
-  NlpModel model(lone.settled.empty() ? m : settledModel, integers);
-  if (!model.boundConflict().empty()) {
-    decided(XPRS_SOLSTATUS_INFEASIBLE, text("The model is infeasible: ", model.boundConflict()));
-    return;
-  }
-  if (integers && m.formulas.empty() && m.qRow.empty()) {
-    if (const std::optional<int> status =
-            miqpShape(ctx, m, std::move(linear), whole, lone, runSettings.answerTol)) {
-      decided(*status, *status == XPRS_SOLSTATUS_INFEASIBLE
-                           ? "The model is infeasible: its relaxation has no point"
-                           : "The model is unbounded: its relaxation is, and it has a point");
-      return;
-    }
-  }
-  const NlpSettings settings = settingsOf(ctx);
-  const std::vector<double> start = startingPoint(rec, model);
-
-  if (insideEngine) fail("a nonlinear optimisation cannot start inside another one");
-  NlpResult r;
-  if (allFixed(model)) {
-    r = onlyPoint(model, integers, ctx.settings().reportFeasTol);
-  } else {
-    NlpRunLock lock;
-    r = integers ? runBonmin(ctx, model, start, settings) : runIpopt(ctx, model, start, settings);
-    // A second run from a point of the linear rows answers in the first's place, and is read
-    // as the first would be.
-    const bool proven = r.solStatus == XPRS_SOLSTATUS_INFEASIBLE &&
-                        checkInfeasible(ctx, m, model, settings, integers, r);
-    // Ipopt also ends "infeasible" on models whose points lie only far out along free columns
-    // (a convex quadratic row of rank one): a point found within a box decides instead.
-    if (r.solStatus == XPRS_SOLSTATUS_INFEASIBLE && !integers && !proven) {
-      if (std::optional<NlpResult> boxed =
-              solveInBoxes(ctx, lone.settled.empty() ? m : settledModel, start, settings);
-          boxed && boxed->solStatus != XPRS_SOLSTATUS_INFEASIBLE) {
-        ctx.message("Ipopt found no point; within boxes on the infinite column sides it decided",
-                    XPRS_MSG_INFO);
-        boxed->iterations += r.iterations;
-        r = std::move(*boxed);
-      }
-    }
-    // An answer short of Ipopt's tolerances ("acceptable") whose point does not hold is a
-    // stall like any other.
-    if (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.candidate && r.stopStatus == XPRS_STOP_NONE &&
-        !pointHolds(model, r.x, ctx.settings().reportFeasTol)) {
-      r.stopStatus = XPRS_STOP_NUMERICALERROR;
-    }
-    const bool violates = optimumViolates(model, r, ctx.settings().reportFeasTol);
-    if (violates) {
-      // Ipopt measures its constraint violation on its own scaling of the model.
-      ctx.message(
-          "The engine's optimum is not shown to keep the model to the feasibility tolerance",
-          XPRS_MSG_INFO);
-      r.solveStatus = XPRS_SOLVESTATUS_FAILED;
-      r.solStatus = XPRS_SOLSTATUS_NOTFOUND;
-      r.stopStatus = XPRS_STOP_NUMERICALERROR;
-      r.candidate = false;
-    }
-    if (r.solStatus == XPRS_SOLSTATUS_UNBOUNDED ||
-        (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.solStatus != XPRS_SOLSTATUS_INFEASIBLE &&
-         (r.stopStatus == XPRS_STOP_NUMERICALERROR || r.stopStatus == XPRS_STOP_ITERLIMIT))) {
-      if (findLinearPoint(linearPartOf(m), runSettings.answerTol).verdict ==
-          LinearPoint::Verdict::None) {
-        // Ipopt's iterates diverge or stall on some infeasible models too.
-        ctx.message("The linear rows have no point: the model is infeasible", XPRS_MSG_INFO);
-        r = NlpResult{};
-        r.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
-        r.solStatus = XPRS_SOLSTATUS_INFEASIBLE;
-        r.mip = integers;
-        r.mipStatus = XPRS_MIP_INFEAS;
-      } else if (!integers) {
-        // Ipopt's "diverging" only says that the iterates grew beyond 1e20, which they also
-        // do on bounded models with free columns.
-        if (std::optional<NlpResult> boxed =
-                solveInBoxes(ctx, lone.settled.empty() ? m : settledModel, start, settings)) {
-          ctx.message("Ipopt stalled; within boxes on the infinite column sides it decided",
-                      XPRS_MSG_INFO);
-          boxed->iterations += r.iterations;
-          r = std::move(*boxed);
-        } else if (r.solStatus == XPRS_SOLSTATUS_UNBOUNDED) {
-          // Diverging iterates alone show no ray: infeasible models have them too.
-          fail(
-              "Ipopt's iterates diverged, and within boxes on the infinite column sides "
-              "nothing was decided: the nonlinear engine cannot solve the model");
-        }
-      }
-    }
-    if (violates && r.solveStatus == XPRS_SOLVESTATUS_FAILED) {
-      fail(
-          "the nonlinear engine's optimum is not shown to keep the model to the feasibility "
-          "tolerance");
-    }
-    if (r.stopStatus == XPRS_STOP_NUMERICALERROR && r.solStatus != XPRS_SOLSTATUS_OPTIMAL &&
-        !integers && !(r.candidate && pointHolds(model, r.x, ctx.settings().reportFeasTol))) {
-      fail(
-          "Ipopt stopped on numerical trouble without a point that holds, and within boxes on "
-          "the infinite column sides nothing was decided: the nonlinear engine cannot solve the "
-          "model");
-    }
-  }
-
-  run.solveStatus = r.solveStatus;
-  run.solStatus = r.solStatus;
-  run.stopStatus = run.nlpStopStatus = r.stopStatus;
-  run.iterations = r.iterations;
-  run.nodes = r.nodes;
-  run.evaluations = r.evaluations;
-  run.evalTime = r.evalSeconds;
-  if (r.mip) {
-    run.mipStatus = r.mipStatus;
-    run.bestBound = r.bestBound;
-    run.mipSols = ctx.incumbents();
-  }
-  const bool point = r.x.size() == static_cast<std::size_t>(model.cols());
-  if (point) model.completePoint(r.x.data());
-  double sum = 0.0;
-  // A point whose objective is infinite (an iterate far out along a ray, kept at a stop) is no
-  // solution.
-  const bool ok = point && feasible(model, r.x, ctx.settings().reportFeasTol, out, &sum) &&
-                  std::fabs(model.objective()) < XPRS_PLUSINFINITY;
-  const bool hasPoint = (point && r.solStatus == XPRS_SOLSTATUS_OPTIMAL) || (r.candidate && ok);
-  if (hasPoint && ok && r.solveStatus == XPRS_SOLVESTATUS_COMPLETED &&
-      constantObjective(lone.settled.empty() ? m : settledModel)) {
-    constantObjectiveOptimum(model, integers, r);
-    run.solStatus = r.solStatus;
-    run.stopStatus = run.nlpStopStatus = r.stopStatus;
-    if (r.mip) run.mipStatus = r.mipStatus, run.bestBound = r.bestBound;
-  }
-  if (lone.unbounded >= 0 && hasPoint) {
-    out = ResultRecord{};
-    run.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
-    run.stopStatus = run.nlpStopStatus = XPRS_STOP_NONE;
-    decided(XPRS_SOLSTATUS_UNBOUNDED,
-            text("The model is unbounded: column ", lone.unbounded,
-                 " is in no constraint and its objective improves without limit"));
-    return;
-  }
-  run.sumPrimalInf = sum;
-  if (point && r.solStatus == XPRS_SOLSTATUS_OPTIMAL) {
-    keepResults(rec, model, r, XPRS_SOLAVAILABLE_OPTIMAL, out, run);
-  } else if (r.candidate && ok) {
-    run.solStatus = XPRS_SOLSTATUS_FEASIBLE;
-    keepResults(rec, model, r, XPRS_SOLAVAILABLE_FEASIBLE, out, run);
-  }
-  if (r.mip && out.primalAvail != 0) run.mipObjVal = run.objVal;
-  run.solvedObjs = run.solStatus == XPRS_SOLSTATUS_OPTIMAL ? 1 : 0;
+  NonlinearRun nr(ctx, run);
+  if (prepare(nr)) keepAnswer(nr, runEngine(nr));
 }
 
 bool NlpEvaluator::objective(const double* x, double* value) {
