@@ -21,6 +21,10 @@ struct FrontEndSettings {
   double timeLimit = 0;
 };
 
+// True while this thread runs the front end: a search started from one of its callbacks must
+// set Cbc up itself.
+[[nodiscard]] bool cbcFrontEndBusy();
+
 // Runs the front end's branch and cut on a copy of cbc, whose root relaxation should be solved.
 // beforeSearch gets that copy just before its tree search starts, to set the run's limits,
 // handlers and start; afterSearch gets it when the search has ended, to read its results: the
@@ -29,10 +33,6 @@ struct FrontEndSettings {
 // its own across a run, so runs take turns in the process; one started from a callback of another
 // is refused (ApiError). What the two functions raise is raised here, after the front end has
 // ended.
-// True while this thread runs the front end: a search started from one of its callbacks must
-// set Cbc up itself.
-[[nodiscard]] bool cbcFrontEndBusy();
-
 void runCbcFrontEnd(CbcModel& cbc, const FrontEndSettings& settings,
                     const std::function<void(CbcModel&)>& beforeSearch,
                     const std::function<void(CbcModel&)>& afterSearch);

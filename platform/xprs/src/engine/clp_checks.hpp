@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/engine_model.hpp"
 
 namespace xprs::standin {
 

@@ -13,7 +13,8 @@
 
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/engine_model.hpp"
+#include "library.hpp"
 
 namespace xprs::standin {
 

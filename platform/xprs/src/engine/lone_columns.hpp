@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/engine_model.hpp"
 #include "engine/indicators.hpp"
 
 namespace xprs::standin {

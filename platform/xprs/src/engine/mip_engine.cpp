@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "controls.hpp"
+#include "engine/box_rule.hpp"
 #include "engine/cbc_events.hpp"
 #include "engine/cbc_front_end.hpp"
 #include "engine/clp_events.hpp"
@@ -482,45 +483,30 @@ std::optional<EngineModel> prepareMip(RunContext& ctx, RunRecord& run, const Mod
 }
 
 // With sets, semi-continuous columns or indicators an unbounded relaxation proves nothing: they
-// may keep every point of the model off the relaxation's ray. The model is then solved within
-// boxes of 1e6 and 1e8 on its infinite column sides: an optimum off the sides of a box is its
-// answer; optima on the sides of both, the larger box's better, make it unbounded; no point in
-// either box makes it infeasible. False when neither decided.
+// may keep every point of the model off the relaxation's ray. The model is then decided within
+// boxes of 1e6 and 1e8 on its infinite column sides (see BoxRule). False when neither decided.
 bool decideInBoxes(RunContext& ctx, RunRecord& run, const std::string& flags,
                    const ModelRecord& m) {
-  std::optional<double> previous;
+  BoxRule rule(m);
   int infeasible = 0;
   for (const double box : {1e6, 1e8}) {
-    ModelRecord boxed = m;
-    for (std::size_t j = 0; j < boxed.colLb.size(); ++j) {
-      boxed.colLb[j] = std::max(boxed.colLb[j], -box);
-      boxed.colUb[j] = std::min(boxed.colUb[j], box);
-    }
     RunRecord r = run;
-    solveMip(ctx, r, flags, boxed);
+    solveMip(ctx, r, flags, rule.within(box));
     if (r.solStatus == XPRS_SOLSTATUS_INFEASIBLE && ++infeasible == 2) {
       run = r;
       return true;
     }
     if (r.solStatus == XPRS_SOLSTATUS_INFEASIBLE) continue;
     if (r.solStatus != XPRS_SOLSTATUS_OPTIMAL) return false;
-    const std::vector<double>& x = ctx.problem().rec.results.x;
-    bool atBox = false;
-    for (std::size_t j = 0; j < x.size(); ++j) {
-      atBox = atBox || (m.colLb[j] < -box && x[j] <= -box * (1 - 1e-6)) ||
-              (m.colUb[j] > box && x[j] >= box * (1 - 1e-6));
-    }
-    if (!atBox) {
+    if (!rule.atSide(ctx.problem().rec.results.x, box)) {
       run = r;
       return true;
     }
-    if (previous &&
-        m.sense * (r.objVal - *previous) < -1e-6 * std::max(1.0, std::fabs(*previous))) {
+    if (rule.improvesOnLastBox(m.sense * r.objVal)) {
       ctx.problem().rec.results = ResultRecord{};
       markUnbounded(run);
       return true;
     }
-    previous = r.objVal;
   }
   return false;
 }

@@ -17,7 +17,8 @@
 
 #include <functional>
 
-#include "engine/engine.hpp"
+#include "engine/run_context.hpp"
+#include "library.hpp"
 
 namespace xprs::standin {
 

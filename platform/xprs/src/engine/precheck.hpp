@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/engine_model.hpp"
+#include "engine/run_context.hpp"
+#include "library.hpp"
 
 namespace xprs::standin {
 

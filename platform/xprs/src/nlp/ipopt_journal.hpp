@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/run_context.hpp"
 
 namespace xprs::standin {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls.hpp"
+#include "engine/box_rule.hpp"
 #include "engine/clp_checks.hpp"
 #include "engine/convex_qp.hpp"
 #include "engine/engine_model.hpp"
@@ -308,25 +309,18 @@ bool checkInfeasible(RunContext& ctx, const ModelRecord& m, NlpModel& model,
 }
 
 // Ipopt stalls on some unbounded models, stops at its iteration limit, or lets its iterates
-// diverge (on bounded models too), without a point that holds. The model is then solved within
-// boxes of 1e4, 1e6 and 1e8 on every infinite column side: an optimum inside a box is the
-// model's answer; optima on the sides of two boxes in turn, the larger box's better, make the
-// model unbounded; no point in any box makes it (locally) infeasible; a limit or interrupt in a
-// box's run ends the run. Nothing is decided otherwise.
+// diverge (on bounded models too), without a point that holds. The model is then decided within
+// boxes of 1e4, 1e6 and 1e8 on its infinite column sides (see BoxRule; no point in any box makes
+// it locally infeasible); a limit or interrupt in a box's run ends the run. An answer short of
+// Ipopt's tolerances decides only inside a box. Nothing is decided otherwise.
 std::optional<NlpResult> solveInBoxes(RunContext& ctx, const ModelRecord& m,
                                       const std::vector<double>& start,
                                       const NlpSettings& settings) {
-  std::optional<double> previous;  // the minimised objective at the last box's side
+  BoxRule rule(m);
   int infeasible = 0;
   for (const double box : kBoxes) {
-    ModelRecord boxed = m;
-    bool boxedSide = false;
-    for (std::size_t j = 0; j < boxed.colLb.size(); ++j) {
-      boxedSide = boxedSide || boxed.colLb[j] < -box || boxed.colUb[j] > box;
-      boxed.colLb[j] = std::max(boxed.colLb[j], -box);
-      boxed.colUb[j] = std::min(boxed.colUb[j], box);
-    }
-    if (!boxedSide) return std::nullopt;
+    if (!rule.reaches(box)) return std::nullopt;
+    const ModelRecord boxed = rule.within(box);
     NlpModel model(boxed, /*integers=*/false);
     std::vector<double> from = start;
     for (std::size_t j = 0; j < from.size(); ++j) {
@@ -346,21 +340,14 @@ std::optional<NlpResult> solveInBoxes(RunContext& ctx, const ModelRecord& m,
                             pointHolds(model, r.x, ctx.settings().reportFeasTol);
     if (r.solStatus != XPRS_SOLSTATUS_OPTIMAL && !acceptable) return std::nullopt;
     model.completePoint(r.x.data());
-    bool atBox = false;
-    for (std::size_t j = 0; j < r.x.size(); ++j) {
-      atBox = atBox || (m.colLb[j] < -box && r.x[j] <= -box * (1 - 1e-6)) ||
-              (m.colUb[j] > box && r.x[j] >= box * (1 - 1e-6));
-    }
-    if (!atBox) return r;
+    if (!rule.atSide(r.x, box)) return r;
     if (acceptable || !model.at(r.x.data())) return std::nullopt;
-    const double objective = model.sense() * model.objective();
-    if (previous && objective < *previous - 1e-6 * std::max(1.0, std::fabs(*previous))) {
+    if (rule.improvesOnLastBox(model.sense() * model.objective())) {
       NlpResult unbounded;
       unbounded.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
       unbounded.solStatus = XPRS_SOLSTATUS_UNBOUNDED;
       return unbounded;
     }
-    previous = objective;
   }
   return std::nullopt;
 }

@@ -10,7 +10,9 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/engine_model.hpp"
+#include "engine/run_context.hpp"
+#include "library.hpp"
 #include "nlp/nlp_model.hpp"
 
 namespace xprs::standin {
