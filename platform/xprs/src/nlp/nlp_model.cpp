@@ -9,8 +9,10 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/engine.hpp"
 #include "library.hpp"
@@ -27,6 +29,25 @@ std::uint64_t pairKey(int a, int b) {
 
 bool allFinite(const double* v, std::size_t n) {
   return std::all_of(v, v + n, [](double e) { return std::isfinite(e); });
+}
+
+// The engine's bounds of row i of m; nothing for a free row, which is no constraint.
+std::optional<std::pair<double, double>> rowBounds(const ModelRecord& m, std::size_t i) {
+  const double rhs = m.rowRhs[i];
+  switch (m.rowType[i]) {
+    case 'L':
+      return std::pair(-COIN_DBL_MAX, toEngine(rhs));
+    case 'G':
+      return std::pair(toEngine(rhs), COIN_DBL_MAX);
+    case 'E':
+      return std::pair(toEngine(rhs), toEngine(rhs));
+    case 'R':
+      return std::pair(
+          isInfinite(m.rowRange[i]) ? -COIN_DBL_MAX : toEngine(rhs - std::fabs(m.rowRange[i])),
+          toEngine(rhs));
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -245,26 +266,9 @@ void NlpModel::buildConstraints(const ModelRecord& m) {
     const int row = static_cast<int>(i);
     rowFirst_[i] = static_cast<int>(conRow_.size());
     if (row == objRow_) continue;
-    const double rhs = m.rowRhs[i];
-    double lo = -COIN_DBL_MAX;
-    double hi = COIN_DBL_MAX;
-    switch (m.rowType[i]) {
-      case 'L':
-        hi = toEngine(rhs);
-        break;
-      case 'G':
-        lo = toEngine(rhs);
-        break;
-      case 'E':
-        lo = hi = toEngine(rhs);
-        break;
-      case 'R':
-        lo = isInfinite(m.rowRange[i]) ? -COIN_DBL_MAX : toEngine(rhs - std::fabs(m.rowRange[i]));
-        hi = toEngine(rhs);
-        break;
-      default:
-        continue;
-    }
+    const std::optional<std::pair<double, double>> bounds = rowBounds(m, i);
+    if (!bounds) continue;
+    const auto [lo, hi] = *bounds;
     const bool empty = lo > hi || lo == COIN_DBL_MAX || hi == -COIN_DBL_MAX;
     const int complement = m.indicatorComplement[i];
     if (complement == 0) {
@@ -292,25 +296,35 @@ void NlpModel::buildConstraints(const ModelRecord& m) {
       rowCount_[i] = 1;
       continue;
     }
-    const int b = m.indicatorCol[i];
-    const auto bu = static_cast<std::size_t>(b);
-    const bool binary =
-        m.colType[bu] == 'B' || (m.colType[bu] == 'I' && m.colLb[bu] >= 0.0 && m.colUb[bu] <= 1.0);
-    if (!binary) fail("indicator column ", b, " of row ", row, " is not binary");
-    if (hasFormula[i]) fail("indicator rows with formulas cannot be solved by this library");
-    if (empty) fail("indicator row ", row, " has an infinite right-hand side on its binding side");
-    const bool onOne = complement == 1;
-    if (hi < COIN_DBL_MAX) {
-      const double bigM = activityBound(row, /*upper=*/true) - hi;
-      if (bigM > 0)
-        addConstraint(row, -COIN_DBL_MAX, onOne ? hi + bigM : hi, b, onOne ? bigM : -bigM);
-    }
-    if (lo > -COIN_DBL_MAX) {
-      const double bigM = lo - activityBound(row, /*upper=*/false);
-      if (bigM > 0)
-        addConstraint(row, onOne ? lo - bigM : lo, COIN_DBL_MAX, b, onOne ? -bigM : bigM);
-    }
+    addIndicatorConstraints(m, row, lo, hi, hasFormula[i] != 0);
     rowCount_[i] = static_cast<int>(conRow_.size()) - rowFirst_[i];
+  }
+}
+
+void NlpModel::addIndicatorConstraints(const ModelRecord& m, int row, double lo, double hi,
+                                       bool formula) {
+  const auto i = static_cast<std::size_t>(row);
+  const int b = m.indicatorCol[i];
+  const auto bu = static_cast<std::size_t>(b);
+  const bool binary =
+      m.colType[bu] == 'B' || (m.colType[bu] == 'I' && m.colLb[bu] >= 0.0 && m.colUb[bu] <= 1.0);
+  if (!binary) fail("indicator column ", b, " of row ", row, " is not binary");
+  if (formula) fail("indicator rows with formulas cannot be solved by this library");
+  if (lo > hi || lo == COIN_DBL_MAX || hi == -COIN_DBL_MAX) {
+    fail("indicator row ", row, " has an infinite right-hand side on its binding side");
+  }
+  const bool onOne = m.indicatorComplement[i] == 1;
+  if (hi < COIN_DBL_MAX) {
+    const double bigM = activityBound(row, /*upper=*/true) - hi;
+    if (bigM > 0) {
+      addConstraint(row, -COIN_DBL_MAX, onOne ? hi + bigM : hi, b, onOne ? bigM : -bigM);
+    }
+  }
+  if (lo > -COIN_DBL_MAX) {
+    const double bigM = lo - activityBound(row, /*upper=*/false);
+    if (bigM > 0) {
+      addConstraint(row, onOne ? lo - bigM : lo, COIN_DBL_MAX, b, onOne ? -bigM : bigM);
+    }
   }
 }
 

@@ -117,6 +117,10 @@ class NlpModel {
   // curvature only shows through the row's multiplier.
   void substituteObjectiveRow(const ModelRecord& m);
   void buildConstraints(const ModelRecord& m);
+  // The big-M rows of indicator row `row` with bounds lo and hi: each finite side binds only
+  // when the indicator column takes its value. Refuses an indicator column that is not binary,
+  // a row with formulas, and an infinite right-hand side on a binding side.
+  void addIndicatorConstraints(const ModelRecord& m, int row, double lo, double hi, bool formula);
   // True when linear row r, with engine bounds [lo, hi], is row k (k < r, also linear, bounds
   // [klo, khi]) times a factor, its bounds included.
   [[nodiscard]] bool repeatsRow(int r, double lo, double hi, int k, double klo, double khi) const;
