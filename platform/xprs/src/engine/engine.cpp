@@ -122,10 +122,8 @@ RunRecord failedRun() {
 // The message goes out first: a callback's own failures must not replace the refusal as the
 // last error.
 int refuseRun(Problem& problem, const char* function, const std::string& reason) {
-  const int outputLog = intControl(problem.target().rec, XPRS_OUTPUTLOG);
-  if (outputLog != 0 && outputLog < 4) {
-    emitMessage(problem, text(function, ": ", reason), XPRS_MSG_WARNING);
-  }
+  emitLogged(problem, text(function, ": ", reason), XPRS_MSG_WARNING,
+             outputLogOf(problem.target().rec));
   setProblemError(problem, function, reason);
   return kErrorCode;
 }

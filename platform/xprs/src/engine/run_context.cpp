@@ -26,6 +26,15 @@ std::vector<CallbackRecord> callbacksOf(const ProblemRecord& rec, CallbackKind k
   return callbacks;
 }
 
+// True when a line of the type passes at the log level outputLog: 0 lets none through, 1 all, 2
+// and 3 warnings and errors, 4 errors.
+bool passes(int outputLog, int type) {
+  if (outputLog == 0) return false;
+  if (outputLog >= 2 && type == XPRS_MSG_INFO) return false;
+  if (outputLog >= 4 && type == XPRS_MSG_WARNING) return false;
+  return true;
+}
+
 }  // namespace
 
 double timeLeft(RunContext& ctx) {
@@ -67,13 +76,13 @@ void RunContext::callAll(CallbackKind kind, Args... args) {
 }
 
 void RunContext::message(const std::string& text, int type) {
-  if (outputLog_ == 0) return;
-  if (outputLog_ >= 2 && type == XPRS_MSG_INFO) return;
-  if (outputLog_ >= 4 && type == XPRS_MSG_WARNING) return;
+  if (!passes(outputLog_, type)) return;
   std::lock_guard lock(mutex_);
   std::string line = text.substr(0, XPRS_MAXMESSAGELENGTH - 1);
   callAll<XPRSmessagecb>(CallbackKind::Message, line.c_str(), static_cast<int>(line.size()), type);
 }
+
+bool RunContext::logs(int type) const { return passes(outputLog_, type); }
 
 bool RunContext::pastTimeLimit() const {
   return settings_.timeLimit > 0 && elapsed() >= settings_.timeLimit;
@@ -142,6 +151,16 @@ void RunContext::intSol(double objective, const std::vector<double>& x) {
 }
 
 int RunContext::stopReason() const { return problem_.interruptReason.load(); }
+
+int outputLogOf(const ProblemRecord& rec) { return intControl(rec, XPRS_OUTPUTLOG); }
+
+void emitLogged(Problem& problem, const std::string& text, int type, int outputLog) {
+  if (passes(outputLog, type)) emitMessage(problem, text, type);
+}
+
+void passOnlyWarnings(ProblemRecord& rec, int outputLog) {
+  if (outputLog != 0) rec.intControls[XPRS_OUTPUTLOG] = std::max(outputLog, 3);
+}
 
 void emitMessage(Problem& problem, const std::string& text, int type) {
   // The callbacks may call back in: while they run, the problem counts as busy, so that they

@@ -28,8 +28,12 @@ class RunContext {
   [[nodiscard]] CallbackView& view() { return view_; }
   [[nodiscard]] double elapsed() const;
 
-  // A log line (without trailing line feed) with an XPRS message type, filtered by OUTPUTLOG.
+  // A log line (without trailing line feed) with an XPRS message type, filtered by OUTPUTLOG:
+  // the one sink of every line of the run, the engines' included.
   void message(const std::string& text, int type);
+  // True when lines of the type pass the sink: an engine with a log of its own writes it only
+  // then.
+  [[nodiscard]] bool logs(int type) const;
   // True when the run must stop: the time limit passed, an XPRSinterrupt arrived, or a
   // check-time callback asked for it (checked no more often than CALLBACKCHECKTIMEDELAY
   // milliseconds). Every engine polls it between its iterations or nodes.
@@ -92,6 +96,14 @@ void reportInfeasible(RunContext& ctx, RunRecord& run, bool mip, const std::stri
 
 // Sends one message to the problem's message callbacks outside a run.
 void emitMessage(Problem& problem, const std::string& text, int type);
+
+// The log level of the problem's runs (OUTPUTLOG), for lines sent outside a run.
+[[nodiscard]] int outputLogOf(const ProblemRecord& rec);
+// Sends one message outside a run as a run's sink would at the log level outputLog.
+void emitLogged(Problem& problem, const std::string& text, int type, int outputLog);
+// Lets only the warnings and errors of the next runs of rec pass (a tuner's trials, beside the
+// tuner's own log at level outputLog); with output off, nothing.
+void passOnlyWarnings(ProblemRecord& rec, int outputLog);
 
 }  // namespace xprs::standin
 

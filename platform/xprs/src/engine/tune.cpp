@@ -126,7 +126,7 @@ bool interrupted(const RunRecord& run) {
 
 // Information for the problem's message callbacks, unless output is off or limited to warnings.
 void note(Problem& problem, int outputLog, const std::string& line) {
-  if (outputLog == 1) emitMessage(problem, line, XPRS_MSG_INFO);
+  emitLogged(problem, line, XPRS_MSG_INFO, outputLog);
 }
 
 std::string writeResult(const ProblemRecord& rec, const RunSettings& settings,
@@ -155,7 +155,7 @@ struct Session {
         starts(p.pendingMipSols),
         runs(p.rec.runs),
         settings(readRunSettings(p.rec)),
-        outputLog(intControl(p.rec, XPRS_OUTPUTLOG)),
+        outputLog(outputLogOf(p.rec)),
         budget(settings.tunerMaxTime > 0 ? settings.tunerMaxTime : settings.timeLimit) {}
 
   // The problem's own controls with the trial's settings.
@@ -186,7 +186,7 @@ Outcome runTrial(Session& session, const Trial& trial, double used) {
   ProblemRecord& rec = problem.rec;
   session.apply(trial);
   // The trials' own log lines would drown the tuner's: only their warnings and errors pass.
-  if (session.outputLog != 0) rec.intControls[XPRS_OUTPUTLOG] = std::max(session.outputLog, 3);
+  passOnlyWarnings(rec, session.outputLog);
   if (session.budget > 0) rec.dblControls[XPRS_TIMELIMIT] = std::max(session.budget - used, 1e-3);
   problem.pendingBasis = session.basis;
   problem.pendingMipSols = session.starts;
