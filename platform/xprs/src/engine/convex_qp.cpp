@@ -153,7 +153,7 @@ class ConvexQpRun {
   ConvexQpRun(RunContext& ctx, const EngineModel& e, const FreshModel& fresh)
       : ctx_(ctx), e_(e), fresh_(fresh) {
     settings_.feasTol = ctx.settings().feasTol;
-    settings_.log = intControl(ctx.problem().rec, XPRS_OUTPUTLOG) != 0;
+    settings_.log = ctx.logOn();
     optTol_ = ctx.settings().optTol;
     out_.algorithm = XPRS_ALG_BARRIER;
     out_.basis = false;

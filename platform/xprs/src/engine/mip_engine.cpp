@@ -391,7 +391,7 @@ std::optional<const double*> searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, Ru
   FrontEndSettings settings;
   settings.cuts = ctx.settings().cuts;
   settings.heuristics = ctx.settings().heuristics;
-  settings.log = intControl(rec, XPRS_OUTPUTLOG) != 0;
+  settings.log = ctx.logOn();
   settings.timeLimit = std::max(0.0, timeLeft(ctx));
   bool searched = false;
   if (ctx.settings().presolve) {

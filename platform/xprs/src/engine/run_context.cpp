@@ -82,8 +82,6 @@ void RunContext::message(const std::string& text, int type) {
   callAll<XPRSmessagecb>(CallbackKind::Message, line.c_str(), static_cast<int>(line.size()), type);
 }
 
-bool RunContext::logs(int type) const { return passes(outputLog_, type); }
-
 bool RunContext::pastTimeLimit() const {
   return settings_.timeLimit > 0 && elapsed() >= settings_.timeLimit;
 }

@@ -31,9 +31,9 @@ class RunContext {
   // A log line (without trailing line feed) with an XPRS message type, filtered by OUTPUTLOG:
   // the one sink of every line of the run, the engines' included.
   void message(const std::string& text, int type);
-  // True when lines of the type pass the sink: an engine with a log of its own writes it only
-  // then.
-  [[nodiscard]] bool logs(int type) const;
+  // True when the log is on (OUTPUTLOG is not 0): an engine with a log of its own writes it only
+  // then, and the sink filters its lines by type.
+  [[nodiscard]] bool logOn() const { return outputLog_ != 0; }
   // True when the run must stop: the time limit passed, an XPRSinterrupt arrived, or a
   // check-time callback asked for it (checked no more often than CALLBACKCHECKTIMEDELAY
   // milliseconds). Every engine polls it between its iterations or nodes.

@@ -51,7 +51,7 @@ NlpSettings settingsOf(RunContext& ctx) {
   NlpSettings s;
   s.timeLimit = run.timeLimit;
   s.feasTol = run.feasTol;
-  s.log = intControl(ctx.problem().rec, XPRS_OUTPUTLOG) != 0;
+  s.log = ctx.logOn();
   s.maxNodes = run.maxNodes;
   s.maxSolutions = run.maxSolutions;
   s.relGap = run.relGap;
