@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "nlp/ipopt_journal.hpp"
+#include "nlp/iteration_clock.hpp"
 #include "nlp/nlp_engine.hpp"
 #include "nlp/nlp_problem.hpp"
 
@@ -14,7 +15,9 @@ namespace xprs::standin {
 namespace {
 
 // What every run asks of a problem beside its model: the start, the stop between iterations, and
-// the answer. Base answers sizes, bounds and evaluations.
+// the answer. Base answers sizes, bounds and evaluations. Ipopt looks at no clock while it
+// factorizes, which may take seconds: the run stops on its time limit before an iteration that
+// the time left cannot hold.
 template <class Base>
 class IpoptRun final : public Base {
  public:
@@ -23,7 +26,7 @@ class IpoptRun final : public Base {
 
   template <class... Args>
   IpoptRun(RunContext& ctx, const std::vector<double>& start, Args&&... args)
-      : Base(std::forward<Args>(args)...), ctx_(ctx), start_(start) {}
+      : Base(std::forward<Args>(args)...), ctx_(ctx), start_(start), clock_(ctx.elapsed()) {}
 
   bool get_starting_point(Index, bool initX, Number* x, bool initZ, Number*, Number*, Index,
                           bool initLambda, Number*) override {
@@ -34,9 +37,14 @@ class IpoptRun final : public Base {
                              Number, Number, Number, Number, Index, const Ipopt::IpoptData*,
                              Ipopt::IpoptCalculatedQuantities*) override {
     iterations_ = iter;
+    clock_.lap(ctx_.elapsed());
     try {
       if (const int reason = pollStop(ctx_); reason != XPRS_STOP_NONE) {
         stop_ = reason;
+        return false;
+      }
+      if (ctx_.stopBeforeStep(clock_.nextSeconds())) {
+        stop_ = XPRS_STOP_TIMELIMIT;
         return false;
       }
     } catch (...) {
@@ -55,6 +63,7 @@ class IpoptRun final : public Base {
 
   RunContext& ctx_;
   const std::vector<double>& start_;
+  IterationClock clock_;
   int iterations_ = 0;
   int stop_ = XPRS_STOP_NONE;
   std::vector<double> x_, lambda_;
