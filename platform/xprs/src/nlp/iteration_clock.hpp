@@ -5,9 +5,11 @@
 // Near the optimum the system grows harder to factorize: on CVXQP3_L (10,000 columns) the factor
 // grew from 5.6 to 12.5 million entries over two iterations, each about 2.5 times as long as the
 // one before. The guess therefore follows the growth of the last two iterations (at most
-// kMaxGrowth times the last one) and is never below the longest so far. Before the first
-// iteration the set-up stands in for one: it holds the first factorization, and the ordering
-// besides.
+// kMaxGrowth times the last one), is never below the longest so far, and allows for
+// kFactorizations factorizations where the last iteration may have needed one: an iteration
+// factorizes again when the inertia of its system comes out wrong (on CVXQP3_L one took 28 s,
+// three factorizations, after one of 8 s). Before the first iteration the set-up stands in for
+// one: it holds the first factorization, and the ordering besides.
 #ifndef XPRS_NLP_ITERATION_CLOCK_HPP_
 #define XPRS_NLP_ITERATION_CLOCK_HPP_
 
@@ -18,6 +20,7 @@ namespace xprs::standin {
 class IterationClock {
  public:
   static constexpr double kMaxGrowth = 4.0;
+  static constexpr double kFactorizations = 2.0;
 
   // The run's clock (seconds) when the engine began.
   explicit IterationClock(double start) : last_(start) {}
@@ -33,7 +36,7 @@ class IterationClock {
   // The seconds the next iteration may take; 0 before the first lap.
   [[nodiscard]] double nextSeconds() const {
     const double growth = before_ > 0 ? std::clamp(latest_ / before_, 1.0, kMaxGrowth) : 1.0;
-    return std::max(longest_, latest_ * growth);
+    return kFactorizations * std::max(longest_, latest_ * growth);
   }
 
  private:

@@ -16,16 +16,17 @@ struct ClockCase {
   double next;
 };
 
+// Every guess allows for two factorizations where the last iteration may have needed one.
 const ClockCase kCases[] = {
     {"noLapYet", {}, 0.0},
-    {"setUpStandsForTheFirstIteration", {2.0}, 2.0},
-    {"steadyIterations", {1.0, 1.0, 1.0}, 1.0},
+    {"setUpStandsForTheFirstIteration", {2.0}, 4.0},
+    {"steadyIterations", {1.0, 1.0, 1.0}, 2.0},
     // The set-up holds the ordering: a shorter first iteration is no sign of growth.
-    {"shorterIterationAfterTheSetUp", {3.0, 1.0}, 3.0},
+    {"shorterIterationAfterTheSetUp", {3.0, 1.0}, 6.0},
     // The factor filling up near the optimum: each iteration three times the one before.
-    {"growthOfTheLastTwoCarriesOn", {0.5, 0.4, 1.2}, 3.6},
-    {"growthIsCapped", {0.1, 0.1, 1.0}, 4.0},
-    {"longestSoFarWhenAboveTheGrowth", {5.0, 1.0, 2.0}, 5.0},
+    {"growthOfTheLastTwoCarriesOn", {0.5, 0.4, 1.2}, 7.2},
+    {"growthIsCapped", {0.1, 0.1, 1.0}, 8.0},
+    {"longestSoFarWhenAboveTheGrowth", {5.0, 1.0, 2.0}, 10.0},
 };
 
 TEST(IterationClockTest, NextIterationFromTheLapsSoFar) {
