@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "nlp/ipopt_journal.hpp"
+#include "nlp/iteration_clock.hpp"
 #include "nlp/nlp_engine.hpp"
 #include "nlp/nlp_problem.hpp"
 
@@ -14,7 +15,9 @@ namespace xprs::standin {
 namespace {
 
 // What every run asks of a problem beside its model: the start, the stop between iterations, and
-// the answer. Base answers sizes, bounds and evaluations.
+// the answer. Base answers sizes, bounds and evaluations. Ipopt looks at no clock while it
+// factorizes, which may take seconds: the run stops on its time limit before an iteration that
+// the time left cannot hold.
 template <class Base>
 class IpoptRun final : public Base {
  public:
@@ -23,7 +26,7 @@ class IpoptRun final : public Base {
 
   template <class... Args>
   IpoptRun(RunContext& ctx, const std::vector<double>& start, Args&&... args)
-      : Base(std::forward<Args>(args)...), ctx_(ctx), start_(start) {}
+      : Base(std::forward<Args>(args)...), ctx_(ctx), start_(start), clock_(ctx.elapsed()) {}
 
   bool get_starting_point(Index, bool initX, Number* x, bool initZ, Number*, Number*, Index,
                           bool initLambda, Number*) override {
@@ -34,9 +37,14 @@ class IpoptRun final : public Base {
                              Number, Number, Number, Number, Index, const Ipopt::IpoptData*,
                              Ipopt::IpoptCalculatedQuantities*) override {
     iterations_ = iter;
+    clock_.lap(ctx_.elapsed());
     try {
       if (const int reason = pollStop(ctx_); reason != XPRS_STOP_NONE) {
         stop_ = reason;
+        return false;
+      }
+      if (ctx_.stopBeforeStep(clock_.nextSeconds())) {
+        stop_ = XPRS_STOP_TIMELIMIT;
         return false;
       }
     } catch (...) {
@@ -55,6 +63,7 @@ class IpoptRun final : public Base {
 
   RunContext& ctx_;
   const std::vector<double>& start_;
+  IterationClock clock_;
   int iterations_ = 0;
   int stop_ = XPRS_STOP_NONE;
   std::vector<double> x_, lambda_;
@@ -135,6 +144,9 @@ class QuadraticProblem : public Ipopt::TNLP {
 };
 
 using IpoptOptions = std::function<void(Ipopt::OptionsList&)>;
+
+// MUMPS's pivot tolerance (Ipopt's default), held for the whole run of a convex QP.
+constexpr double kPivotTolerance = 1e-6;
 
 template <class Problem>
 NlpResult runProblem(RunContext& ctx, Ipopt::SmartPtr<Problem> problem, int cols, int constraints,
@@ -245,8 +257,19 @@ NlpResult runIpoptQuadratic(RunContext& ctx, const EngineModel& e, const std::ve
     // names that set more surely.
     options.SetNumericValue("tol", 1e-10);
     options.SetIntegerValue("max_iter", how.iterationLimit);
-    // METIS orders the larger systems with far less fill than MUMPS's own choice.
+    // METIS is asked for, but Debian's MUMPS has none and picks an ordering of its own: Scotch
+    // on the larger systems (CVXQP3_L), with less fill than the ordering it picks when left to
+    // choose (AMF) or than AMD and QAMD (5.5 million entries in the first factor against 10.2
+    // and 12.5), and QAMD on the small ones (KSIP).
     options.SetIntegerValue("mumps_pivot_order", 5);
+    // Near the optimum of a degenerate program the rows' block of the system turns singular and
+    // the inertia comes out wrong. Ipopt would first raise MUMPS's pivot tolerance and factorize
+    // again, which does not help there, and only then perturb the block, which does: on
+    // CVXQP3_L three factorizations for each of the last iterations, each slower than the one
+    // before. Held, the tolerance leaves at most two per iteration (17 factorizations in place
+    // of 20 for the run), which is what the time limit's guess of the next iteration counts on.
+    options.SetNumericValue("mumps_pivtol", kPivotTolerance);
+    options.SetNumericValue("mumps_pivtolmax", kPivotTolerance);
     if (how.mehrotra) options.SetStringValue("mehrotra_algorithm", "yes");
   };
   return runProblem(ctx, problem, e.ncols, e.nrows, settings, quadratic);
