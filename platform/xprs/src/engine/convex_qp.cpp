@@ -162,8 +162,10 @@ class ConvexQpRun {
   // One run of the interior point from start: true when it decided (an optimum, or a stop that
   // the user's limits or interrupt asked for).
   bool attempt(const std::vector<double>& start, const QuadraticRun& how) {
+    const double begun = ctx_.elapsed();
     const NlpResult r = runIpoptQuadratic(ctx_, e_, start, settings_, how);
     out_.iterations += r.iterations;
+    iterationSeconds_ = (ctx_.elapsed() - begun) / (r.iterations + 1);
     iterationLimit_ = r.stopStatus == XPRS_STOP_ITERLIMIT;
     const bool stopped = r.solveStatus == XPRS_SOLVESTATUS_STOPPED && !iterationLimit_;
     std::optional<QpPoint> interior;
@@ -243,6 +245,15 @@ class ConvexQpRun {
 
   [[nodiscard]] const std::string& why() const { return why_; }
 
+  // True when another interior run, begun now, could not get through its set-up (an ordering and
+  // a factorization, about as long as an iteration of the last run) within the time limit: the
+  // run then stops on its time limit, with the best feasible point it found.
+  bool noTimeForAnother() {
+    if (!ctx_.stopBeforeStep(iterationSeconds_)) return false;
+    stop(XPRS_STOP_TIMELIMIT, std::nullopt);
+    return true;
+  }
+
  private:
   // Measures p, and keeps it as the best point when it is feasible and better than the best.
   QpMeasure keep(const QpPoint& p) {
@@ -279,6 +290,7 @@ class ConvexQpRun {
   LpOutcome out_;
   std::string why_ = "the interior point ended without an answer";
   bool iterationLimit_ = false;
+  double iterationSeconds_ = 0.0;  // of the last interior run, its set-up counted as one
   std::optional<QpPoint> best_, last_;
   double bestObjective_ = 0.0;
 };
@@ -358,7 +370,7 @@ LpOutcome solveConvexQp(RunContext& ctx, const EngineModel& e, const ClpSetup& s
                    "): the interior point runs again from a feasible point"),
               XPRS_MSG_INFO);
   how.mehrotra = false;
-  if (run.attempt(shape.point, how)) return run.decided();
+  if (run.noTimeForAnother() || run.attempt(shape.point, how)) return run.decided();
   return run.undecided();
 }
 
