@@ -152,8 +152,7 @@ class ConvexQpRun {
  public:
   ConvexQpRun(RunContext& ctx, const EngineModel& e, const FreshModel& fresh)
       : ctx_(ctx), e_(e), fresh_(fresh) {
-    settings_.feasTol = ctx.settings().feasTol;
-    settings_.log = ctx.logOn();
+    feasTol_ = ctx.settings().feasTol;
     optTol_ = ctx.settings().optTol;
     out_.algorithm = XPRS_ALG_BARRIER;
     out_.basis = false;
@@ -163,7 +162,7 @@ class ConvexQpRun {
   // the user's limits or interrupt asked for).
   bool attempt(const std::vector<double>& start, const QuadraticRun& how) {
     const double begun = ctx_.elapsed();
-    const NlpResult r = runIpoptQuadratic(ctx_, e_, start, settings_, how);
+    const NlpResult r = runIpoptQuadratic(ctx_, e_, start, how);
     out_.iterations += r.iterations;
     iterationSeconds_ = (ctx_.elapsed() - begun) / (r.iterations + 1);
     iterationLimit_ = r.stopStatus == XPRS_STOP_ITERLIMIT;
@@ -185,10 +184,10 @@ class ConvexQpRun {
     }
     const auto asked = [&] { return pollStop(ctx_) != XPRS_STOP_NONE; };
     if (std::optional<QpPoint> polished =
-            polishOnActiveSet(e_, *interior, settings_.feasTol, optTol_, asked)) {
-      if (qpOptimal(keep(*polished), settings_.feasTol, optTol_)) return optimal(*polished);
+            polishOnActiveSet(e_, *interior, feasTol_, optTol_, asked)) {
+      if (qpOptimal(keep(*polished), feasTol_, optTol_)) return optimal(*polished);
     }
-    if (qpOptimal(measure, settings_.feasTol, optTol_)) return optimal(*interior);
+    if (qpOptimal(measure, feasTol_, optTol_)) return optimal(*interior);
     why_ = text("its best point leaves a duality gap of ", measure.gap, " at the objective ",
                 measure.objective);
     return false;
@@ -258,7 +257,7 @@ class ConvexQpRun {
   // Measures p, and keeps it as the best point when it is feasible and better than the best.
   QpMeasure keep(const QpPoint& p) {
     const QpMeasure m = measureQpPoint(e_, p);
-    if (m.primal <= settings_.feasTol && std::isfinite(m.objective) &&
+    if (m.primal <= feasTol_ && std::isfinite(m.objective) &&
         (!best_ || m.objective < bestObjective_)) {
       best_ = p;
       bestObjective_ = m.objective;
@@ -285,7 +284,7 @@ class ConvexQpRun {
   RunContext& ctx_;
   const EngineModel& e_;
   const FreshModel& fresh_;
-  NlpSettings settings_;
+  double feasTol_ = 0.0;
   double optTol_ = 0.0;
   LpOutcome out_;
   std::string why_ = "the interior point ended without an answer";

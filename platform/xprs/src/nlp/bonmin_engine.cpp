@@ -121,13 +121,13 @@ class SearchEvents final : public CbcEventHandler {
   std::shared_ptr<int> stop_ = std::make_shared<int>(XPRS_STOP_NONE);
 };
 
-std::string optionText(const NlpSettings& s) {
+std::string optionText(const RunSettings& s, bool log) {
   // Bonmin's feasibility pump runs at the root, where neither time limit nor interrupt reaches
   // it, and can spend minutes there: it is off. Its strong branching can pick a column that is
   // integral or fixed by the time it branches, which Osi asserts against (ending the process):
   // columns are chosen by their fractional parts instead.
   std::string o = text(
-      "bonmin.algorithm B-BB\n", "bonmin.bb_log_level ", s.log ? 1 : 0, "\n",
+      "bonmin.algorithm B-BB\n", "bonmin.bb_log_level ", log ? 1 : 0, "\n",
       "bonmin.nlp_log_level 0\nprint_level 0\nsb yes\n",
       "bonmin.heuristic_feasibility_pump no\nbonmin.variable_selection most-fractional\n",
       "nlp_lower_bound_inf -1e20\nnlp_upper_bound_inf 1e20\n", "constr_viol_tol ", s.feasTol, "\n",
@@ -144,12 +144,12 @@ std::string optionText(const NlpSettings& s) {
 
 }  // namespace
 
-NlpResult runBonmin(RunContext& ctx, NlpModel& model, const std::vector<double>& start,
-                    const NlpSettings& settings) {
+NlpResult runBonmin(RunContext& ctx, NlpModel& model, const std::vector<double>& start) {
+  const RunSettings& settings = ctx.settings();
   SigintGuard sigint;
   Ipopt::SmartPtr<BonminProblem> problem = new BonminProblem(model, start, sigint);
   CoinLog log(&ctx, CoinLog::Typing::AllInformation);
-  log.setLogLevel(settings.log ? 1 : 0);
+  log.setLogLevel(ctx.logOn() ? 1 : 0);
   SearchEvents events(ctx, model);
   const std::shared_ptr<int> stop = events.stopReason();
   NlpResult r;
@@ -161,7 +161,7 @@ NlpResult runBonmin(RunContext& ctx, NlpModel& model, const std::vector<double>&
     // Ipopt's log of every node would flood the messages.
     setup.journalist()->DeleteAllJournals();
     // Reading options from text also keeps Bonmin from reading a bonmin.opt file.
-    setup.readOptionsString(optionText(settings));
+    setup.readOptionsString(optionText(settings, ctx.logOn()));
     setup.initialize(Ipopt::GetRawPtr(problem));
     bb.model().passInEventHandler(&events);
     bb(setup);

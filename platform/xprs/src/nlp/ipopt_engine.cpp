@@ -150,9 +150,9 @@ constexpr double kPivotTolerance = 1e-6;
 
 template <class Problem>
 NlpResult runProblem(RunContext& ctx, Ipopt::SmartPtr<Problem> problem, int cols, int constraints,
-                     const NlpSettings& settings, const IpoptOptions& more) {
+                     double cpuSeconds, const IpoptOptions& more) {
   Ipopt::SmartPtr<Ipopt::IpoptApplication> app = new Ipopt::IpoptApplication(false);
-  if (settings.log) {
+  if (ctx.logOn()) {
     app->Jnlst()->AddJournal(new MessageJournal(ctx, Ipopt::J_ITERSUMMARY));
   }
   Ipopt::OptionsList& options = *app->Options();
@@ -160,11 +160,11 @@ NlpResult runProblem(RunContext& ctx, Ipopt::SmartPtr<Problem> problem, int cols
   // Magnitudes of 1e20 and more are infinite, as everywhere in the library.
   options.SetNumericValue("nlp_lower_bound_inf", -1e20);
   options.SetNumericValue("nlp_upper_bound_inf", 1e20);
-  options.SetNumericValue("constr_viol_tol", settings.feasTol);
+  options.SetNumericValue("constr_viol_tol", ctx.settings().feasTol);
   // Ipopt relaxes every bound by 1e-8 of its size and projects its answer back at the end, which
   // moves a column at 1e6 by 0.01 and breaks the rows the relaxed point held.
   options.SetNumericValue("bound_relax_factor", 0.0);
-  if (settings.timeLimit > 0) options.SetNumericValue("max_cpu_time", settings.timeLimit);
+  if (cpuSeconds > 0) options.SetNumericValue("max_cpu_time", cpuSeconds);
   if (more) more(options);
   // Initialize() would read an ipopt.opt in the working directory; the empty name reads none.
   if (app->Initialize("") != Ipopt::Solve_Succeeded) fail("Ipopt cannot be initialised");
@@ -234,18 +234,19 @@ NlpResult runProblem(RunContext& ctx, Ipopt::SmartPtr<Problem> problem, int cols
 
 }  // namespace
 
-NlpResult runIpopt(RunContext& ctx, NlpModel& model, const std::vector<double>& start,
-                   const NlpSettings& settings) {
+NlpResult runIpopt(RunContext& ctx, NlpModel& model, const std::vector<double>& start) {
   Ipopt::SmartPtr<IpoptRun<NlpProblem<Ipopt::TNLP>>> problem =
       new IpoptRun<NlpProblem<Ipopt::TNLP>>(ctx, start, model);
-  NlpResult r = runProblem(ctx, problem, model.cols(), model.constraints(), settings, nullptr);
+  // The run's time limit is Ipopt's own processor-time limit too.
+  NlpResult r = runProblem(ctx, problem, model.cols(), model.constraints(),
+                           ctx.settings().timeLimit, nullptr);
   r.evaluations = problem->eval_.evaluations();
   r.evalSeconds = problem->eval_.seconds();
   return r;
 }
 
 NlpResult runIpoptQuadratic(RunContext& ctx, const EngineModel& e, const std::vector<double>& start,
-                            const NlpSettings& settings, const QuadraticRun& how) {
+                            const QuadraticRun& how) {
   NlpRunLock lock;
   Ipopt::SmartPtr<IpoptRun<QuadraticProblem>> problem =
       new IpoptRun<QuadraticProblem>(ctx, start, e);
@@ -272,7 +273,8 @@ NlpResult runIpoptQuadratic(RunContext& ctx, const EngineModel& e, const std::ve
     options.SetNumericValue("mumps_pivtolmax", kPivotTolerance);
     if (how.mehrotra) options.SetStringValue("mehrotra_algorithm", "yes");
   };
-  return runProblem(ctx, problem, e.ncols, e.nrows, settings, quadratic);
+  // A convex program's runs stop on the wall clock alone.
+  return runProblem(ctx, problem, e.ncols, e.nrows, /*cpuSeconds=*/-1.0, quadratic);
 }
 
 }  // namespace xprs::standin

@@ -46,19 +46,6 @@ void checkNonlinearSolvable(RunContext& ctx, RunRecord& run, const ModelRecord& 
   if (m.formulas.empty() && m.qRow.empty()) checkConvexObjective(ctx, run, m);
 }
 
-NlpSettings settingsOf(RunContext& ctx) {
-  const RunSettings& run = ctx.settings();
-  NlpSettings s;
-  s.timeLimit = run.timeLimit;
-  s.feasTol = run.feasTol;
-  s.log = ctx.logOn();
-  s.maxNodes = run.maxNodes;
-  s.maxSolutions = run.maxSolutions;
-  s.relGap = run.relGap;
-  s.absGap = run.absGap;
-  return s;
-}
-
 // Values from XPRSnlpsetinitval (later calls win), 0 for the other columns, inside the bounds.
 std::vector<double> startingPoint(const ProblemRecord& rec, const NlpModel& model) {
   std::vector<double> x(static_cast<std::size_t>(model.cols()), 0.0);
@@ -279,8 +266,8 @@ EngineModel linearPartOf(const ModelRecord& m) {
 // when the linear rows and bounds alone have no point (the LP engine decides). Where they have
 // one, a continuous model is solved again from that point, and a model whose rows are all linear
 // must have no point for the MIP engine either. True when the linear rows proved it.
-bool checkInfeasible(RunContext& ctx, const ModelRecord& m, NlpModel& model,
-                     const NlpSettings& settings, bool integers, NlpResult& r) {
+bool checkInfeasible(RunContext& ctx, const ModelRecord& m, NlpModel& model, bool integers,
+                     NlpResult& r) {
   const LinearPoint linear = findLinearPoint(linearPartOf(m), ctx.settings().answerTol);
   if (linear.verdict != LinearPoint::Verdict::Found)
     return linear.verdict == LinearPoint::Verdict::None;
@@ -289,7 +276,7 @@ bool checkInfeasible(RunContext& ctx, const ModelRecord& m, NlpModel& model,
     for (std::size_t j = 0; j < start.size(); ++j) {
       start[j] = std::clamp(start[j], model.colLb()[j], model.colUb()[j]);
     }
-    NlpResult again = runIpopt(ctx, model, start, settings);
+    NlpResult again = runIpopt(ctx, model, start);
     if (again.solStatus == XPRS_SOLSTATUS_INFEASIBLE) return false;
     ctx.message("Ipopt found no point from its start; it ran again from a point of the linear rows",
                 XPRS_MSG_INFO);
@@ -314,8 +301,7 @@ bool checkInfeasible(RunContext& ctx, const ModelRecord& m, NlpModel& model,
 // it locally infeasible); a limit or interrupt in a box's run ends the run. An answer short of
 // Ipopt's tolerances decides only inside a box. Nothing is decided otherwise.
 std::optional<NlpResult> solveInBoxes(RunContext& ctx, const ModelRecord& m,
-                                      const std::vector<double>& start,
-                                      const NlpSettings& settings) {
+                                      const std::vector<double>& start) {
   BoxRule rule(m);
   int infeasible = 0;
   for (const double box : kBoxes) {
@@ -326,7 +312,7 @@ std::optional<NlpResult> solveInBoxes(RunContext& ctx, const ModelRecord& m,
     for (std::size_t j = 0; j < from.size(); ++j) {
       from[j] = std::clamp(from[j], model.colLb()[j], model.colUb()[j]);
     }
-    NlpResult r = runIpopt(ctx, model, from, settings);
+    NlpResult r = runIpopt(ctx, model, from);
     // A limit or an interrupt ends the run.
     if (r.solveStatus == XPRS_SOLVESTATUS_STOPPED) {
       r.candidate = false;
@@ -414,7 +400,6 @@ struct NonlinearRun {
   ModelRecord settled;
   std::optional<NlpModel> model;
   std::vector<double> start;
-  NlpSettings settings;
 };
 
 // What the engines refuse, the infeasibility the bounds and linear rows show, the settled
@@ -458,7 +443,6 @@ bool prepare(NonlinearRun& nr) {
       return false;
     }
   }
-  nr.settings = settingsOf(ctx);
   nr.start = startingPoint(ctx.problem().rec, *nr.model);
   return true;
 }
@@ -469,9 +453,9 @@ bool prepare(NonlinearRun& nr) {
 // along free columns (a convex quadratic row of rank one).
 void rescueInfeasible(NonlinearRun& nr, NlpResult& r) {
   if (r.solStatus != XPRS_SOLSTATUS_INFEASIBLE) return;
-  const bool proven = checkInfeasible(nr.ctx, nr.m, *nr.model, nr.settings, nr.integers, r);
+  const bool proven = checkInfeasible(nr.ctx, nr.m, *nr.model, nr.integers, r);
   if (r.solStatus != XPRS_SOLSTATUS_INFEASIBLE || nr.integers || proven) return;
-  if (std::optional<NlpResult> boxed = solveInBoxes(nr.ctx, nr.solved(), nr.start, nr.settings);
+  if (std::optional<NlpResult> boxed = solveInBoxes(nr.ctx, nr.solved(), nr.start);
       boxed && boxed->solStatus != XPRS_SOLSTATUS_INFEASIBLE) {
     nr.ctx.message("Ipopt found no point; within boxes on the infinite column sides it decided",
                    XPRS_MSG_INFO);
@@ -520,7 +504,7 @@ void rescueStall(NonlinearRun& nr, NlpResult& r) {
     return;
   }
   if (nr.integers) return;
-  if (std::optional<NlpResult> boxed = solveInBoxes(nr.ctx, nr.solved(), nr.start, nr.settings)) {
+  if (std::optional<NlpResult> boxed = solveInBoxes(nr.ctx, nr.solved(), nr.start)) {
     nr.ctx.message("Ipopt stalled; within boxes on the infinite column sides it decided",
                    XPRS_MSG_INFO);
     boxed->iterations += r.iterations;
@@ -557,8 +541,8 @@ NlpResult runEngine(NonlinearRun& nr) {
   NlpModel& model = *nr.model;
   if (allFixed(model)) return onlyPoint(model, nr.integers, nr.ctx.settings().reportFeasTol);
   NlpRunLock lock;
-  NlpResult r = nr.integers ? runBonmin(nr.ctx, model, nr.start, nr.settings)
-                            : runIpopt(nr.ctx, model, nr.start, nr.settings);
+  NlpResult r =
+      nr.integers ? runBonmin(nr.ctx, model, nr.start) : runIpopt(nr.ctx, model, nr.start);
   rescueInfeasible(nr, r);
   const bool violates = distrustAnswer(nr, r);
   rescueStall(nr, r);

@@ -24,17 +24,6 @@ namespace xprs::standin {
 // expects. Throws ApiError for a model the engines cannot take.
 void solveNonlinear(RunContext& ctx, RunRecord& run);
 
-// How a run should go, from the problem's controls.
-struct NlpSettings {
-  double timeLimit = -1.0;  // wall-clock seconds, none when not positive
-  double feasTol = 1e-6;
-  bool log = true;
-  int maxNodes = -1;  // none when negative
-  int maxSolutions = 0;
-  double relGap = 0.0;
-  double absGap = 0.0;
-};
-
 // Why a run should stop now (the context's interrupt, callbacks and time limit), XPRS_STOP_NONE
 // to go on. Both engines ask between iterations or nodes.
 [[nodiscard]] int pollStop(RunContext& ctx);
@@ -97,8 +86,8 @@ class NlpRunLock {
   std::unique_lock<std::mutex> lock_;
 };
 
-NlpResult runIpopt(RunContext& ctx, NlpModel& model, const std::vector<double>& start,
-                   const NlpSettings& settings);
+// The engines run as the run's settings ask (ctx.settings()).
+NlpResult runIpopt(RunContext& ctx, NlpModel& model, const std::vector<double>& start);
 // How Ipopt runs on a convex quadratic program. Mehrotra's predictor-corrector takes half the
 // iterations on the larger convex programs, but without Ipopt's safeguards it neither detects
 // infeasibility nor stops on a ray: it runs to its iteration limit.
@@ -110,9 +99,8 @@ struct QuadraticRun {
 // under its own NlpRunLock, to a tight tolerance: x and the row multipliers lambda (Ipopt's
 // sign).
 NlpResult runIpoptQuadratic(RunContext& ctx, const EngineModel& e, const std::vector<double>& start,
-                            const NlpSettings& settings, const QuadraticRun& how);
-NlpResult runBonmin(RunContext& ctx, NlpModel& model, const std::vector<double>& start,
-                    const NlpSettings& settings);
+                            const QuadraticRun& how);
+NlpResult runBonmin(RunContext& ctx, NlpModel& model, const std::vector<double>& start);
 
 }  // namespace xprs::standin
 
