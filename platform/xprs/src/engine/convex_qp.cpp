@@ -173,20 +173,26 @@ class ConvexQpRun {
       last_ = *interior;
     }
     const QpMeasure measure = interior ? keep(*interior) : QpMeasure{};
+    const bool multipliers = r.lambda.size() == static_cast<std::size_t>(e_.nrows);
     if (stopped) {
+      // Stopped before an iteration that the time left could not hold, the last iterate may
+      // already name the optimum's active set: the polish, a few factorizations, takes it there
+      // while the time lasts.
+      const auto late = [&] { return ctx_.pastTimeLimit(); };
+      if (r.stopStatus == XPRS_STOP_TIMELIMIT && !late() && interior && multipliers &&
+          polishedOptimum(*interior, late)) {
+        return true;
+      }
       stop(r.stopStatus, interior);
       return true;
     }
-    if (!interior || r.lambda.size() != static_cast<std::size_t>(e_.nrows)) return false;
+    if (!interior || !multipliers) return false;
     if (alongRay(e_, interior->x)) {
       why_ = "its iterates ran out along a ray";
       return false;
     }
     const auto asked = [&] { return pollStop(ctx_) != XPRS_STOP_NONE; };
-    if (std::optional<QpPoint> polished =
-            polishOnActiveSet(e_, *interior, feasTol_, optTol_, asked)) {
-      if (qpOptimal(keep(*polished), feasTol_, optTol_)) return optimal(*polished);
-    }
+    if (polishedOptimum(*interior, asked)) return true;
     if (qpOptimal(measure, feasTol_, optTol_)) return optimal(*interior);
     why_ = text("its best point leaves a duality gap of ", measure.gap, " at the objective ",
                 measure.objective);
@@ -263,6 +269,13 @@ class ConvexQpRun {
       bestObjective_ = m.objective;
     }
     return m;
+  }
+
+  // True when the polish of the interior point p reaches an optimum, which the run then answers.
+  bool polishedOptimum(const QpPoint& p, const std::function<bool()>& stop) {
+    if (alongRay(e_, p.x)) return false;
+    std::optional<QpPoint> polished = polishOnActiveSet(e_, p, feasTol_, optTol_, stop);
+    return polished && qpOptimal(keep(*polished), feasTol_, optTol_) && optimal(*polished);
   }
 
   bool optimal(const QpPoint& p) {
