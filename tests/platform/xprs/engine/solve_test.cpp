@@ -834,10 +834,12 @@ TEST_F(SolveTest, MessagesArriveAsLinesWithTypesAndHonourOutputLog) {
 
 // Cbc restarts the search of this knapsack after 50 nodes, when its reduced costs have fixed the
 // 30 columns not worth taking, on a model of the rest and under a message handler of its own,
-// which printed on the process's standard output. The restarted search's lines (its end lies
-// between the restart and the solution "found by Reduced search") reach the message callback as
-// the other lines do, OUTPUTLOG filters them, and nothing reaches standard output or error.
-TEST_F(SolveTest, RestartedSearchLogsThroughTheMessageCallbackOnly) {
+// which printed on the process's standard output. Stopped at its first incumbent, Cbc raises the
+// level of its relaxations' handler to show the ones the stop cut short, which printed there too.
+// Nothing reaches standard output or error: the restarted search's lines (its end lies between the
+// restart and the solution "found by Reduced search") reach the message callback as the other
+// lines do, and OUTPUTLOG filters them.
+TEST_F(SolveTest, RestartedOrStoppedSearchLogsThroughTheMessageCallbackOnly) {
   constexpr int kWorth = 30;
   constexpr int kCols = 2 * kWorth;
   std::vector<double> profit(kCols);
@@ -868,8 +870,29 @@ TEST_F(SolveTest, RestartedSearchLogsThroughTheMessageCallbackOnly) {
   std::iota(cols.begin(), cols.end(), 0);
   ASSERT_EQ(XPRSchgcoltype(prob_, kCols, cols.data(), std::string(kCols, 'I').data()), 0);
   ASSERT_EQ(XPRSchgobjsense(prob_, XPRS_OBJ_MAXIMIZE), 0);
-  // Optimises with standard output and error captured: they stay empty.
-  const auto optimizeCapturing = [&] {
+  std::vector<std::string> lines;
+  struct Case {
+    bool messages;
+    bool stopAtIncumbent;
+    int outputLog;
+  };
+  for (const Case c : {Case{false, false, 1}, Case{false, true, 1}, Case{true, false, 1},
+                       Case{true, true, 1}, Case{true, false, 0}}) {
+    SCOPED_TRACE(testing::Message() << "messages " << c.messages << ", stop at incumbent "
+                                    << c.stopAtIncumbent << ", OUTPUTLOG " << c.outputLog);
+    ASSERT_EQ(XPRSremovecbmessage(prob_, nullptr, nullptr), 0);
+    ASSERT_EQ(XPRSremovecbintsol(prob_, nullptr, nullptr), 0);
+    if (c.messages) {
+      ASSERT_EQ(xprs_test::collectMessages(prob_, &lines), 0);
+    }
+    if (c.stopAtIncumbent) {
+      ASSERT_EQ(
+          XPRSaddcbintsol(
+              prob_, [](XPRSprob cb, void*) { XPRSinterrupt(cb, XPRS_STOP_USER); }, nullptr, 0),
+          0);
+    }
+    ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_OUTPUTLOG, c.outputLog), 0);
+    lines.clear();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int sol = -1;
@@ -877,25 +900,21 @@ TEST_F(SolveTest, RestartedSearchLogsThroughTheMessageCallbackOnly) {
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rc, 0) << lastError();
-    EXPECT_EQ(sol, XPRS_SOLSTATUS_OPTIMAL);
+    EXPECT_EQ(sol, c.stopAtIncumbent ? XPRS_SOLSTATUS_FEASIBLE : XPRS_SOLSTATUS_OPTIMAL);
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "");
-  };
-  optimizeCapturing();
-  std::vector<std::string> lines;
-  ASSERT_EQ(xprs_test::collectMessages(prob_, &lines), 0);
-  optimizeCapturing();
-  const auto has = [](const char* what) {
-    return [what](const std::string& l) { return l.find(what) != std::string::npos; };
-  };
-  const auto restart = std::find_if(lines.begin(), lines.end(), has("restarting search"));
-  const auto found = std::find_if(restart, lines.end(), has("found by Reduced search"));
-  ASSERT_NE(restart, lines.end());
-  EXPECT_NE(std::find_if(restart, found, has("Search completed")), found);
-  lines.clear();
-  quiet();
-  optimizeCapturing();
-  EXPECT_THAT(lines, testing::IsEmpty());
+    if (!c.messages || c.outputLog == 0) {
+      EXPECT_THAT(lines, testing::IsEmpty());
+    } else if (!c.stopAtIncumbent) {
+      const auto has = [](const char* what) {
+        return [what](const std::string& l) { return l.find(what) != std::string::npos; };
+      };
+      const auto restart = std::find_if(lines.begin(), lines.end(), has("restarting search"));
+      const auto found = std::find_if(restart, lines.end(), has("found by Reduced search"));
+      ASSERT_NE(restart, lines.end());
+      EXPECT_NE(std::find_if(restart, found, has("Search completed")), found);
+    }
+  }
 }
 
 // A message callback answering every message with a failing call, an attempt to destroy its
