@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <coin/CbcModel.hpp>
+#include <coin/OsiSolverInterface.hpp>
 #include <vector>
 
+#include "engine/coin_log.hpp"
 #include "engine/engine_model.hpp"
 #include "engine/run_context.hpp"
 
 namespace xprs::standin {
 
 CbcEventHandler::CbcAction CbcEvents::event(CbcEvent e) {
+  logRestartedSearch();
   const bool stopping = ctx_->poll();
   if (CbcEventHandler::model_ == main_) {
     // An incumbent found as the run stops is still the host's to see; the bound is the one
@@ -33,6 +36,33 @@ void CbcEvents::reportIncumbent() {
   }
   lastObjective_ = objective;
   ctx_->intSol(objective, std::vector<double>(best, best + model_->cols()));
+}
+
+void CbcEvents::logRestartedSearch() {
+  CbcModel* search = CbcEventHandler::model_;
+  if (auto* own = dynamic_cast<CoinLog*>(search->messageHandler())) {
+    own->release();
+    return;
+  }
+  // While the restarted search runs, Cbc keeps it as the heuristic model of the search it came
+  // from, and its handler is still Cbc's default one. Its solvers share the handler of the
+  // solver they were copied from, which they get back below: one a solver owned would be gone.
+  const CbcModel* from = search->parentModel();
+  auto* log = from != nullptr ? dynamic_cast<CoinLog*>(from->messageHandler()) : nullptr;
+  OsiSolverInterface* solver = search->solver();
+  if (log == nullptr || from->heuristicModel() != search || !search->defaultHandler() ||
+      solver->defaultHandler()) {
+    return;
+  }
+  restartedLog_ = std::make_shared<CoinLog>(*log);
+  restartedLog_->setLogLevel(log->release());
+  CoinMessageHandler* solverLog = solver->messageHandler();
+  // Cbc passes the handler on to the search's solvers, whose lines the run does not log.
+  search->passInMessageHandler(restartedLog_.get());
+  for (OsiSolverInterface* s :
+       {search->solver(), search->continuousSolver(), search->referenceSolver()}) {
+    if (s != nullptr) s->passInMessageHandler(solverLog);
+  }
 }
 
 double CbcEvents::bound() const {

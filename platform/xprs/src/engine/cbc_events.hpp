@@ -5,6 +5,7 @@
 
 #include <coin/CbcEventHandler.hpp>
 #include <limits>
+#include <memory>
 
 #include "library.hpp"
 
@@ -12,6 +13,7 @@ class CbcModel;
 
 namespace xprs::standin {
 
+class CoinLog;
 class RunContext;
 
 // Cbc hands a copy of the handler to the small searches some heuristics run on reduced models,
@@ -38,12 +40,19 @@ class CbcEvents final : public CbcEventHandler {
 
  private:
   [[nodiscard]] double bound() const;
+  // Cbc runs a restarted search (see CoinLog::print) under a handler of its own, which prints on
+  // the process's standard output: at that search's first event, the copy in it hands the search
+  // a copy of the run's log at the level of the search it came from, and leaves its solvers'
+  // handler as it was. An event of a search that logs to the run ends a hold of its log.
+  void logRestartedSearch();
 
   RunContext* ctx_;
   const ModelRecord* model_;
   const CbcModel* main_;
   double lastObjective_ = std::numeric_limits<double>::quiet_NaN();
   double boundBeforeStop_ = -std::numeric_limits<double>::infinity();
+  // The log of the restarted search this copy is in, shared by the copies Cbc makes of it.
+  std::shared_ptr<CoinLog> restartedLog_;
 };
 
 }  // namespace xprs::standin

@@ -6,6 +6,13 @@
 
 namespace xprs::standin {
 
+namespace {
+
+// Cbc's "Reduced cost fixing - ... - restarting search".
+constexpr int kCbcRestart = 44;
+
+}  // namespace
+
 int CoinLog::print() {
   std::string line = messageBuffer();
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
@@ -18,7 +25,16 @@ int CoinLog::print() {
                    : number < 6000 ? XPRS_MSG_WARNING
                                    : XPRS_MSG_ERROR;
   ctx_->message(line, type);
+  if (number == kCbcRestart && currentSource() == "Cbc") {
+    held_ = logLevel();
+    setLogLevel(0);
+  }
   return 0;
+}
+
+int CoinLog::release() {
+  if (const int held = held_.exchange(-1); held >= 0) setLogLevel(held);
+  return logLevel();
 }
 
 }  // namespace xprs::standin

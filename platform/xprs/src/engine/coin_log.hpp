@@ -2,6 +2,7 @@
 #ifndef XPRS_COIN_LOG_HPP_
 #define XPRS_COIN_LOG_HPP_
 
+#include <atomic>
 #include <coin/CoinMessageHandler.hpp>
 
 namespace xprs::standin {
@@ -21,14 +22,25 @@ class CoinLog final : public CoinMessageHandler {
   };
 
   CoinLog(RunContext* ctx, Typing typing) : ctx_(ctx), typing_(typing) {}
-  CoinLog(const CoinLog&) = default;
+  // A copy logs as the original does and holds nothing back.
+  CoinLog(const CoinLog& other)
+      : CoinMessageHandler(other), ctx_(other.ctx_), typing_(other.typing_) {}
   CoinLog& operator=(const CoinLog&) = delete;
   CoinMessageHandler* clone() const override { return new CoinLog(*this); }
+  // Sends the line to the run's messages. Cbc announces a restart (message 44: a new search on
+  // the model its reduced costs have shrunk) just before it builds that search with a handler of
+  // its own, one that prints on the process's standard output at this handler's level. A ByNumber
+  // log then holds its level at 0 until release(), so that the restarted search starts silent.
   int print() override;
+  // Ends a hold; returns the level this log prints at.
+  int release();
 
  private:
   RunContext* ctx_;
   Typing typing_;
+  // The level held back during a restart, or -1. Cbc's threads raise events, and so release, at
+  // the same time.
+  std::atomic<int> held_{-1};
 };
 
 }  // namespace xprs::standin

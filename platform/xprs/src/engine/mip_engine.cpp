@@ -113,7 +113,7 @@ std::optional<bool> searchPoint(RunContext& ctx, const ModelRecord& m, const Eng
                                 const IndicatorForm& indicators,
                                 const std::vector<double>& lotLimit) {
   OsiClpSolverInterface si;
-  CoinMessageHandler quiet;
+  CoinLog quiet(&ctx, CoinLog::Typing::ByNumber);
   quiet.setLogLevel(0);
   static_cast<void>(loadSolver(si, quiet, m, e, indicators));
   const std::vector<double> noObjective(static_cast<std::size_t>(e.ncols), 0.0);
@@ -533,7 +533,9 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
   if (!prepared) return;
   const EngineModel& e = *prepared;
   OsiClpSolverInterface si;
-  CoinMessageHandler quiet;
+  // The search's relaxations log nothing, unless Cbc raises their level to show one it could not
+  // solve (after a stop, say): those lines are the run's too.
+  CoinLog quiet(&ctx, CoinLog::Typing::ByNumber);
   quiet.setLogLevel(0);
   const MipShape shape = loadSolver(si, quiet, m, e, indicators);
   CbcModel cbc(si);

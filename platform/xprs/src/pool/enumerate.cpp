@@ -7,7 +7,6 @@
 #include <coin/CbcModel.hpp>
 #include <coin/CoinError.hpp>
 #include <coin/CoinFinite.hpp>
-#include <coin/CoinMessageHandler.hpp>
 #include <coin/OsiClpSolverInterface.hpp>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "controls.hpp"
+#include "engine/coin_log.hpp"
 #include "engine/coin_status.hpp"
 #include "engine/cut_generators.hpp"
 #include "engine/engine.hpp"
@@ -111,7 +111,8 @@ class Search {
         pool_(pool),
         handler_(handler),
         context_(context),
-        nMaxSols_(nMaxSols) {
+        nMaxSols_(nMaxSols),
+        quiet_(&ctx, CoinLog::Typing::ByNumber) {
     const RunSettings& settings = ctx.settings();
     // Cbc aborts on some models whose infeasibility shows without solving: they never reach it.
     infeasible_ = provenInfeasible(e_, m_, /*mip=*/true, settings.feasTol, settings.intTol);
@@ -402,7 +403,8 @@ class Search {
   XPRSmsesolhandler handler_;
   void* context_;
   int* nMaxSols_;
-  CoinMessageHandler quiet_;
+  // Silent, unless Cbc raises the level to show a relaxation it could not solve.
+  CoinLog quiet_;
   OsiClpSolverInterface base_;
   std::vector<int> intCols_;
   double timeLimit_ = -1.0;

@@ -832,6 +832,91 @@ TEST_F(SolveTest, MessagesArriveAsLinesWithTypesAndHonourOutputLog) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+// Cbc restarts the search of this knapsack after 50 nodes, when its reduced costs have fixed the
+// 30 columns not worth taking, on a model of the rest and under a message handler of its own,
+// which printed on the process's standard output. Stopped at its first incumbent, Cbc raises the
+// level of its relaxations' handler to show the ones the stop cut short, which printed there too.
+// Nothing reaches standard output or error: the restarted search's lines (its end lies between the
+// restart and the solution "found by Reduced search") reach the message callback as the other
+// lines do, and OUTPUTLOG filters them.
+TEST_F(SolveTest, RestartedOrStoppedSearchLogsThroughTheMessageCallbackOnly) {
+  constexpr int kWorth = 30;
+  constexpr int kCols = 2 * kWorth;
+  std::vector<double> profit(kCols);
+  std::vector<XPRSint64> start(kCols);
+  std::vector<int> rows;
+  std::vector<double> weights;
+  double capacity[2] = {0, 0};
+  for (int j = 0; j < kCols; ++j) {
+    start[static_cast<std::size_t>(j)] = 2 * j;
+    double sum = 0;
+    for (int i = 0; i < 2; ++i) {
+      const int w = 20 + ((j + 1) * 37 + (i + 1) * 53 + j * j % 97) % 61;
+      rows.push_back(i);
+      weights.push_back(w);
+      sum += w;
+      if (j < kWorth) capacity[i] += w;
+    }
+    profit[static_cast<std::size_t>(j)] = j < kWorth ? sum / 2 + 10 : sum / 8;
+  }
+  for (double& c : capacity) c = std::floor(c / 2);
+  const char le[] = {'L', 'L'};
+  ASSERT_EQ(XPRSaddrows64(prob_, 2, 0, le, capacity, nullptr, nullptr, nullptr, nullptr), 0);
+  const std::vector<double> one(kCols, 1.0);
+  ASSERT_EQ(XPRSaddcols64(prob_, kCols, 2 * kCols, profit.data(), start.data(), rows.data(),
+                          weights.data(), nullptr, one.data()),
+            0);
+  std::vector<int> cols(kCols);
+  std::iota(cols.begin(), cols.end(), 0);
+  ASSERT_EQ(XPRSchgcoltype(prob_, kCols, cols.data(), std::string(kCols, 'I').data()), 0);
+  ASSERT_EQ(XPRSchgobjsense(prob_, XPRS_OBJ_MAXIMIZE), 0);
+  std::vector<std::string> lines;
+  struct Case {
+    bool messages;
+    bool stopAtIncumbent;
+    int outputLog;
+  };
+  for (const Case c : {Case{false, false, 1}, Case{false, true, 1}, Case{true, false, 1},
+                       Case{true, true, 1}, Case{true, false, 0}}) {
+    SCOPED_TRACE(testing::Message() << "messages " << c.messages << ", stop at incumbent "
+                                    << c.stopAtIncumbent << ", OUTPUTLOG " << c.outputLog);
+    ASSERT_EQ(XPRSremovecbmessage(prob_, nullptr, nullptr), 0);
+    ASSERT_EQ(XPRSremovecbintsol(prob_, nullptr, nullptr), 0);
+    if (c.messages) {
+      ASSERT_EQ(xprs_test::collectMessages(prob_, &lines), 0);
+    }
+    if (c.stopAtIncumbent) {
+      ASSERT_EQ(
+          XPRSaddcbintsol(
+              prob_, [](XPRSprob cb, void*) { XPRSinterrupt(cb, XPRS_STOP_USER); }, nullptr, 0),
+          0);
+    }
+    ASSERT_EQ(XPRSsetintcontrol(prob_, XPRS_OUTPUTLOG, c.outputLog), 0);
+    lines.clear();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int sol = -1;
+    const int rc = XPRSoptimize(prob_, "", nullptr, &sol);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 0) << lastError();
+    EXPECT_EQ(sol, c.stopAtIncumbent ? XPRS_SOLSTATUS_FEASIBLE : XPRS_SOLSTATUS_OPTIMAL);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    if (!c.messages || c.outputLog == 0) {
+      EXPECT_THAT(lines, testing::IsEmpty());
+    } else if (!c.stopAtIncumbent) {
+      const auto has = [](const char* what) {
+        return [what](const std::string& l) { return l.find(what) != std::string::npos; };
+      };
+      const auto restart = std::find_if(lines.begin(), lines.end(), has("restarting search"));
+      const auto found = std::find_if(restart, lines.end(), has("found by Reduced search"));
+      ASSERT_NE(restart, lines.end());
+      EXPECT_NE(std::find_if(restart, found, has("Search completed")), found);
+    }
+  }
+}
+
 // A message callback answering every message with a failing call, an attempt to destroy its
 // problem and one to optimise it again: the refusal stays the last error, the problem lives on,
 // and the nested refusal sends no message of its own (which would never end).
