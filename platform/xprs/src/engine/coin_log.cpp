@@ -13,6 +13,16 @@ constexpr int kCbcRestart = 44;
 
 }  // namespace
 
+CoinLog::CoinLog(RunContext* ctx, Typing typing) : ctx_(ctx), typing_(typing) {
+  setLogLevel(ctx->logOn() ? 1 : 0);
+}
+
+CoinLog CoinLog::quiet(RunContext* ctx) {
+  CoinLog log(ctx, Typing::ByNumber);
+  log.setLogLevel(0);
+  return log;
+}
+
 int CoinLog::print() {
   std::string line = messageBuffer();
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();

@@ -21,7 +21,12 @@ class CoinLog final : public CoinMessageHandler {
     AllInformation,
   };
 
-  CoinLog(RunContext* ctx, Typing typing) : ctx_(ctx), typing_(typing) {}
+  // A log of the run at the level the run context sets: on when the run's log is on.
+  CoinLog(RunContext* ctx, Typing typing);
+  // A log of the run for the engine objects whose lines the run does not show (a search's
+  // relaxations): silent, unless the engine raises its level to show a line (Cbc, after a
+  // relaxation it could not solve), which is then the run's too.
+  [[nodiscard]] static CoinLog quiet(RunContext* ctx);
   // A copy logs as the original does and holds nothing back.
   CoinLog(const CoinLog& other)
       : CoinMessageHandler(other), ctx_(other.ctx_), typing_(other.typing_) {}

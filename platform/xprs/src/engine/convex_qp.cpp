@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "controls.hpp"
 #include "engine/clp_settings.hpp"
 #include "engine/qp_polish.hpp"
 #include "nlp/nlp_engine.hpp"

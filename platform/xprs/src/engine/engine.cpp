@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls.hpp"
 #include "engine/lp_engine.hpp"
 #include "engine/mip_engine.hpp"
 #include "engine/objectives.hpp"

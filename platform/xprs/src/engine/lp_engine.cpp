@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "controls.hpp"
 #include "engine/basis_map.hpp"
 #include "engine/clp_events.hpp"
 #include "engine/coin_log.hpp"
@@ -232,7 +231,6 @@ void recheckOptimal(RunContext& ctx, LpOutcome& out, bool quadratic) {
 }  // namespace
 
 void solveLp(RunContext& ctx, RunRecord& run, const std::string& flags, const ModelRecord& m) {
-  const ProblemRecord& rec = ctx.problem().rec;
   const RunSettings& settings = ctx.settings();
   EngineModel e = assemble(m, /*mip=*/false);
   const bool quadratic = !m.objQ.empty();
@@ -257,7 +255,6 @@ void solveLp(RunContext& ctx, RunRecord& run, const std::string& flags, const Mo
   ClpEvents events(&ctx);
   const ClpSetup setup = [&](ClpSimplex& clp) {
     clp.passInMessageHandler(&log);
-    clp.setLogLevel(intControl(rec, XPRS_OUTPUTLOG) == 0 ? 0 : 1);
     clp.setPrimalTolerance(settings.feasTol);
     clp.setDualTolerance(settings.optTol);
     clp.setMaximumIterations(settings.lpIterLimit);

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "controls.hpp"
 #include "engine/basis_map.hpp"
 #include "engine/clp_settings.hpp"
 

@@ -9,7 +9,6 @@
 #include <coin/OsiClpSolverInterface.hpp>
 #include <optional>
 
-#include "controls.hpp"
 #include "engine/box_rule.hpp"
 #include "engine/cbc_events.hpp"
 #include "engine/cbc_front_end.hpp"
@@ -113,15 +112,13 @@ std::optional<bool> searchPoint(RunContext& ctx, const ModelRecord& m, const Eng
                                 const IndicatorForm& indicators,
                                 const std::vector<double>& lotLimit) {
   OsiClpSolverInterface si;
-  CoinLog quiet(&ctx, CoinLog::Typing::ByNumber);
-  quiet.setLogLevel(0);
+  CoinLog quiet = CoinLog::quiet(&ctx);
   static_cast<void>(loadSolver(si, quiet, m, e, indicators));
   const std::vector<double> noObjective(static_cast<std::size_t>(e.ncols), 0.0);
   si.setObjective(noObjective.data());
   CbcModel cbc(si);
   cbc.passInMessageHandler(&quiet);
   cbc.solver()->passInMessageHandler(&quiet);
-  cbc.setLogLevel(0);
   addBranchingObjects(cbc, m, e, lotLimit);
   cbc.setMaximumSolutions(1);
   solveRelaxation(cbc, ctx.settings().answerTol);
@@ -535,14 +532,12 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
   OsiClpSolverInterface si;
   // The search's relaxations log nothing, unless Cbc raises their level to show one it could not
   // solve (after a stop, say): those lines are the run's too.
-  CoinLog quiet(&ctx, CoinLog::Typing::ByNumber);
-  quiet.setLogLevel(0);
+  CoinLog quiet = CoinLog::quiet(&ctx);
   const MipShape shape = loadSolver(si, quiet, m, e, indicators);
   CbcModel cbc(si);
   CoinLog log(&ctx, CoinLog::Typing::ByNumber);
   cbc.passInMessageHandler(&log);
   cbc.solver()->passInMessageHandler(&quiet);
-  cbc.setLogLevel(intControl(rec, XPRS_OUTPUTLOG) == 0 ? 0 : 1);
   // The front end runs one search at a time on a thread: a search started from a callback of
   // another, like one with sets or semi-continuous columns, has Cbc set up here.
   const bool frontEnd = !shape.special && !cbcFrontEndBusy();

@@ -11,7 +11,6 @@
 #include <system_error>
 #include <vector>
 
-#include "controls.hpp"
 #include "engine/engine.hpp"
 #include "engine/run_settings.hpp"
 

@@ -149,7 +149,6 @@ NlpResult runBonmin(RunContext& ctx, NlpModel& model, const std::vector<double>&
   SigintGuard sigint;
   Ipopt::SmartPtr<BonminProblem> problem = new BonminProblem(model, start, sigint);
   CoinLog log(&ctx, CoinLog::Typing::AllInformation);
-  log.setLogLevel(ctx.logOn() ? 1 : 0);
   SearchEvents events(ctx, model);
   const std::shared_ptr<int> stop = events.stopReason();
   NlpResult r;

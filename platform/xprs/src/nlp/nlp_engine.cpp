@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "controls.hpp"
 #include "engine/box_rule.hpp"
 #include "engine/clp_checks.hpp"
 #include "engine/convex_qp.hpp"

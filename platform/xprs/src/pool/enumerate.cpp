@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "controls.hpp"
 #include "engine/coin_log.hpp"
 #include "engine/coin_status.hpp"
 #include "engine/cut_generators.hpp"
@@ -112,7 +111,7 @@ class Search {
         handler_(handler),
         context_(context),
         nMaxSols_(nMaxSols),
-        quiet_(&ctx, CoinLog::Typing::ByNumber) {
+        quiet_(CoinLog::quiet(&ctx)) {
     const RunSettings& settings = ctx.settings();
     // Cbc aborts on some models whose infeasibility shows without solving: they never reach it.
     infeasible_ = provenInfeasible(e_, m_, /*mip=*/true, settings.feasTol, settings.intTol);
@@ -122,7 +121,6 @@ class Search {
     if (e_.sense < 0) {
       for (double& c : e_.obj) c = -c;
     }
-    quiet_.setLogLevel(0);
     base_.passInMessageHandler(&quiet_);
     const ColumnMatrix a = withoutFreeRows(e_);
     base_.loadProblem(e_.ncols, e_.nrows, a.start.data(), a.index.data(), a.value.data(),
@@ -292,7 +290,6 @@ class Search {
     CbcModel cbc(*si);
     cbc.passInMessageHandler(&quiet_);
     cbc.solver()->passInMessageHandler(&quiet_);
-    cbc.setLogLevel(0);
     CutGenerators cuts;
     cuts.addTo(cbc);
     CbcRounding rounding(cbc);
