@@ -171,9 +171,9 @@ bool recheckOptimal(ClpSimplex& clp) {
   return true;
 }
 
-LinearPoint findLinearPoint(const EngineModel& e, double tol) {
+LinearPoint findLinearPoint(const EngineModel& e, double tol, CoinMessageHandler& log) {
   ClpSimplex clp;
-  clp.setLogLevel(0);
+  clp.passInMessageHandler(&log);
   linearPart(e).load(clp);
   tuneSimplex(clp);
   clp.dual();

@@ -67,8 +67,9 @@ struct LinearPoint {
 };
 
 // Searches the rows and bounds of e for a point within tol: Clp's dual simplex, its verdict
-// "infeasible" checked as recheckInfeasible does.
-[[nodiscard]] LinearPoint findLinearPoint(const EngineModel& e, double tol);
+// "infeasible" checked as recheckInfeasible does. Clp's lines go to log.
+[[nodiscard]] LinearPoint findLinearPoint(const EngineModel& e, double tol,
+                                          CoinMessageHandler& log);
 
 }  // namespace xprs::standin
 

@@ -13,6 +13,7 @@
 
 #include "engine/box_rule.hpp"
 #include "engine/clp_checks.hpp"
+#include "engine/coin_log.hpp"
 #include "engine/convex_qp.hpp"
 #include "engine/engine_model.hpp"
 #include "engine/lone_columns.hpp"
@@ -267,7 +268,8 @@ EngineModel linearPartOf(const ModelRecord& m) {
 // must have no point for the MIP engine either. True when the linear rows proved it.
 bool checkInfeasible(RunContext& ctx, const ModelRecord& m, NlpModel& model, bool integers,
                      NlpResult& r) {
-  const LinearPoint linear = findLinearPoint(linearPartOf(m), ctx.settings().answerTol);
+  CoinLog quiet = CoinLog::quiet(&ctx);
+  const LinearPoint linear = findLinearPoint(linearPartOf(m), ctx.settings().answerTol, quiet);
   if (linear.verdict != LinearPoint::Verdict::Found)
     return linear.verdict == LinearPoint::Verdict::None;
   if (!integers) {
@@ -358,8 +360,9 @@ std::optional<int> miqpShape(RunContext& ctx, const ModelRecord& m, EngineModel 
     const auto j = static_cast<std::size_t>(c.col);
     relaxation.colLb[j] = relaxation.colUb[j] = settled.colLb[j];
   }
+  CoinLog quiet = CoinLog::quiet(&ctx);
   const ClpSetup setup = [&](ClpSimplex& clp) {
-    clp.setLogLevel(0);
+    clp.passInMessageHandler(&quiet);
     if (const double t = timeLeft(ctx); t > 0) clp.setMaximumWallSeconds(t);
   };
   switch (shapeOfQuadratic(relaxation, setup, tol).shape) {
@@ -492,7 +495,8 @@ void rescueStall(NonlinearRun& nr, NlpResult& r) {
       r.solStatus != XPRS_SOLSTATUS_OPTIMAL && r.solStatus != XPRS_SOLSTATUS_INFEASIBLE &&
       (r.stopStatus == XPRS_STOP_NUMERICALERROR || r.stopStatus == XPRS_STOP_ITERLIMIT);
   if (r.solStatus != XPRS_SOLSTATUS_UNBOUNDED && !stalled) return;
-  if (findLinearPoint(linearPartOf(nr.m), nr.ctx.settings().answerTol).verdict ==
+  CoinLog quiet = CoinLog::quiet(&nr.ctx);
+  if (findLinearPoint(linearPartOf(nr.m), nr.ctx.settings().answerTol, quiet).verdict ==
       LinearPoint::Verdict::None) {
     nr.ctx.message("The linear rows have no point: the model is infeasible", XPRS_MSG_INFO);
     r = NlpResult{};
