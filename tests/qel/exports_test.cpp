@@ -27,6 +27,7 @@
 #include "plugin.hpp"
 #include "report.hpp"
 #include "tests/platform/host/temp_files.hpp"
+#include "tests/support/checker/answer_checker.hpp"
 #include "tests/support/lexicographic_optima.hpp"
 #include "tests/support/qcqp_optimum.hpp"
 
@@ -273,11 +274,15 @@ TEST_F(ExportsTest, PublicConvexQpsEndAtTheirOptimaWithinTheirLimit) {
     vopRec model = qelhost::readModel(c.path);
     model.options = {{"timeLimit", "10"}};
     if (c.option) model.options.push_back(*c.option);
-    solve(model);
+    const int call = solve(model);
     EXPECT_EQ(qelhost::statusName(model.results.status), c.status)
         << testing::PrintToString(model.messages);
     EXPECT_NEAR(model.results.objective.value_or(NAN), c.optimum,
                 c.tolerance * std::abs(c.optimum));
+    // The point against the model read here: its bounds and rows, and at an optimum its duals.
+    const qel_check::CheckResult check = qel_check::checkAnswer(
+        model, call, "", [this](vopRec& again, std::string&) { return solve(again); });
+    EXPECT_TRUE(check.ok()) << testing::PrintToString(check.failures);
   }
 }
 
