@@ -150,9 +150,7 @@ QpPoint pointOf(const EngineModel& e, const NlpResult& r) {
 class ConvexQpRun {
  public:
   ConvexQpRun(RunContext& ctx, const EngineModel& e, const FreshModel& fresh)
-      : ctx_(ctx), e_(e), fresh_(fresh) {
-    feasTol_ = ctx.settings().feasTol;
-    optTol_ = ctx.settings().optTol;
+      : ctx_(ctx), settings_(ctx.settings()), e_(e), fresh_(fresh) {
     out_.algorithm = XPRS_ALG_BARRIER;
     out_.basis = false;
   }
@@ -179,7 +177,7 @@ class ConvexQpRun {
       // while the time lasts.
       const auto late = [&] { return ctx_.pastTimeLimit(); };
       if (r.stopStatus == XPRS_STOP_TIMELIMIT && !late() && interior && multipliers &&
-          polishedOptimum(*interior, late)) {
+          !alongRay(e_, interior->x) && polishedOptimum(*interior, late)) {
         return true;
       }
       stop(r.stopStatus, interior);
@@ -192,7 +190,7 @@ class ConvexQpRun {
     }
     const auto asked = [&] { return pollStop(ctx_) != XPRS_STOP_NONE; };
     if (polishedOptimum(*interior, asked)) return true;
-    if (qpOptimal(measure, feasTol_, optTol_)) return optimal(*interior);
+    if (qpOptimal(measure, settings_.feasTol, settings_.optTol)) return optimal(*interior);
     why_ = text("its best point leaves a duality gap of ", measure.gap, " at the objective ",
                 measure.objective);
     return false;
@@ -262,7 +260,7 @@ class ConvexQpRun {
   // Measures p, and keeps it as the best point when it is feasible and better than the best.
   QpMeasure keep(const QpPoint& p) {
     const QpMeasure m = measureQpPoint(e_, p);
-    if (m.primal <= feasTol_ && std::isfinite(m.objective) &&
+    if (m.primal <= settings_.feasTol && std::isfinite(m.objective) &&
         (!best_ || m.objective < bestObjective_)) {
       best_ = p;
       bestObjective_ = m.objective;
@@ -272,9 +270,10 @@ class ConvexQpRun {
 
   // True when the polish of the interior point p reaches an optimum, which the run then answers.
   bool polishedOptimum(const QpPoint& p, const std::function<bool()>& stop) {
-    if (alongRay(e_, p.x)) return false;
-    std::optional<QpPoint> polished = polishOnActiveSet(e_, p, feasTol_, optTol_, stop);
-    return polished && qpOptimal(keep(*polished), feasTol_, optTol_) && optimal(*polished);
+    std::optional<QpPoint> polished =
+        polishOnActiveSet(e_, p, settings_.feasTol, settings_.optTol, stop);
+    return polished && qpOptimal(keep(*polished), settings_.feasTol, settings_.optTol) &&
+           optimal(*polished);
   }
 
   bool optimal(const QpPoint& p) {
@@ -294,10 +293,9 @@ class ConvexQpRun {
   }
 
   RunContext& ctx_;
+  const RunSettings& settings_;
   const EngineModel& e_;
   const FreshModel& fresh_;
-  double feasTol_ = 0.0;
-  double optTol_ = 0.0;
   LpOutcome out_;
   std::string why_ = "the interior point ended without an answer";
   bool iterationLimit_ = false;

@@ -56,7 +56,7 @@ RunContext::RunContext(Problem& problem)
       start_(Clock::now()),
       lastCheck_(start_),
       settings_(readRunSettings(problem.rec)) {
-  outputLog_ = intControl(problem.rec, XPRS_OUTPUTLOG);
+  outputLog_ = outputLogOf(problem.rec);
   view_.intAttribs[XPRS_OPTIMIZETYPEUSED] = XPRS_OPTIMIZETYPE_NONE;
   view_.intAttribs[XPRS_NODES] = 0;
   cbProblem_ = &Library::instance().createCallbackProblem(problem, view_);
