@@ -30,11 +30,14 @@ struct Arguments {
   std::vector<vopRec::Option> options;
 };
 
-// Runs the option listing with the given arguments; its standard output goes to out.
+// Runs the option listing with --link and the given arguments, so that it lists the plug-in's
+// options and then the host link's; its standard output goes to out.
 int listOptions(const std::string& tool, std::span<const std::string> arguments, std::ostream& out,
                 std::ostream& err) {
+  static char link[] = "--link";
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(tool.c_str()));
+  argv.push_back(link);
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   int pipeEnds[2];
@@ -118,7 +121,8 @@ const char* usage() {
          "  --solution FILE  also writes the columns and rows as CSV to FILE\n"
          "  --plugin LIB     the plug-in library (default: ../lib/libqellink64.so from the\n"
          "                   folder of qelhost, as built and as installed)\n"
-         "  --options        lists the solver options as YAML, narrowed by the filters\n"
+         "  --options        lists the options qelhost accepts as YAML, narrowed by the\n"
+         "                   filters: the plug-in's, then the host link's (by: host link)\n"
          "Exit status: 0 solved, 1 no solution (infeasible, unbounded, or a limit reached\n"
          "without one), 2 error.\n";
 }

@@ -164,6 +164,12 @@ TEST_F(HostTest, HelpAndOptionListing) {
   EXPECT_THAT(some.out, HasSubstr("- name: solnpoolcullrounds\n"));
   EXPECT_THAT(some.out, HasSubstr("- name: solnpoolCullObj\n"));
   EXPECT_THAT(some.out, Not(HasSubstr("- name: feasTol\n")));
+  // The host link's options follow the plug-in's, marked as the link's.
+  const Outcome link = run({"--options", "--name", "MIPCLEANUP"});
+  EXPECT_EQ(link.exit, 0);
+  EXPECT_THAT(link.out, StartsWith("- name: mipcleanup\n  by: host link\n"));
+  const Outcome both = run({"--options", "--contains", "cleanup"});
+  EXPECT_THAT(both.out, HasSubstr("- name: mipcleanup\n  by: host link\n"));
   const Outcome noTool = run({"--options"}, files_.path("qel-options"));
   EXPECT_EQ(noTool.exit, 2);
   EXPECT_EQ(noTool.err, "qelhost: cannot run '" + files_.path("qel-options") +
