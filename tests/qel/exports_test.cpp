@@ -788,6 +788,9 @@ TEST_F(ExportsTest, HostExits0Solved1WithoutASolutionAnd2OnErrors) {
       {{infeasible}, 1, "status: infeasible\n"},
       {{production, "lpIterLimit=1"}, 1, "status: iteration_limit\n"},
       {{production, "nosuchoption=1"}, 2, "qelhost: error: unknown option 'nosuchoption'\n"},
+      {{"mipcleanup=1", "MULTOBJ=1", production},
+       0,
+       "status: normal_completion\nobjective: 2420\n"},
       {{bad},
        2,
        "qelhost: cannot read '" + bad +
