@@ -1,14 +1,16 @@
-// qel-options: lists the solver options the plug-in accepts, in their YAML form.
+// qel-options: lists the solver options of the plug-in's option table, in their YAML form.
 //
-//   qel-options [--contains TEXT] [--name NAME] [--key KEY]
+//   qel-options [--link] [--contains TEXT] [--name NAME] [--key KEY]
 //
 // Writes one YAML document to standard output: a sequence with one mapping per option, in table
 // order (integer, double, string, then bit options), each holding the pairs "name", "ref",
-// "n_max", "s_set", "def", "doc", "lo" and "up" as far as they differ from their defaults. The
-// filters narrow the list and may be combined:
+// "n_max", "s_set", "def", "doc", "lo" and "up" as far as they differ from their defaults. With
+// --link, the options the host link answers itself under the names the plug-in gives them
+// follow, each holding "name", "by: host link", "def" (when there is one), "values" and "doc"
+// (what it does). The filters narrow the list and may be combined:
 //   --contains TEXT  options whose name contains TEXT, without regard to case
 //   --name NAME      the option called NAME, without regard to case
-//   --key KEY        the option whose key is KEY
+//   --key KEY        the option whose key is KEY (host-link options have none)
 // Exit status: 0 when the list was written (also when --contains matches nothing), 1 when --name
 // or --key names no option or the list cannot be written, 2 on a usage error.
 
@@ -22,7 +24,10 @@
 #include <system_error>
 
 #include "nuv/attr/abstract_base_info.hpp"
+#include "nuv/yaml/emitter.hpp"
 #include "nuv/yaml/registry.hpp"
+#include "orla/link_settings.hpp"
+#include "qel/link_def.hpp"
 #include "qel/solver_attribs.hpp"
 #include "yaml_platform/reflect_io.hpp"
 #include "yaml_platform/yaml_host.hpp"
@@ -30,8 +35,9 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: qel-options [--contains TEXT] [--name NAME] [--key KEY]\n"
+    "usage: qel-options [--link] [--contains TEXT] [--name NAME] [--key KEY]\n"
     "Lists the solver options as YAML, one mapping per option.\n"
+    "  --link           also the host link's options, after the solver's\n"
     "  --contains TEXT  options whose name contains TEXT, without regard to case\n"
     "  --name NAME      the option called NAME, without regard to case\n"
     "  --key KEY        the option whose key is KEY\n";
@@ -39,6 +45,7 @@ constexpr std::string_view kUsage =
 struct Filters {
   std::optional<std::string> contains;  // lower-cased
   const nuv::attr::AbstractBaseInfo* only = nullptr;
+  std::string_view onlyLink;  // the host-link option named, as the plug-in names it
   bool onlyGiven = false;
 };
 
@@ -61,30 +68,76 @@ std::optional<int> parseKey(std::string_view text) {
   return key;
 }
 
-// Narrows `filters.only` to `row`; a second exact filter naming another row leaves no row.
-void narrowTo(Filters& filters, const nuv::attr::AbstractBaseInfo* row) {
-  if (filters.onlyGiven && filters.only != row) row = nullptr;
+// The name the plug-in gives the host-link setting when it enables the setting's feature, or
+// nothing.
+std::string_view linkName(const orla::LinkSetting& setting) {
+  return qel::linkFeatureEnabled(setting.feature) ? qel::linkOptionName(setting.attrib)
+                                                  : std::string_view();
+}
+
+// The host-link option called `name` without regard to case, as the plug-in names it; empty
+// when there is none.
+std::string_view findLinkOption(std::string_view name) {
+  for (const orla::LinkSetting& setting : orla::kLinkSettings) {
+    const std::string_view own = linkName(setting);
+    if (!own.empty() && lowerCased(own) == lowerCased(name)) return own;
+  }
+  return {};
+}
+
+// Narrows the list to `row` and `link`; a second exact filter naming another option leaves none.
+void narrowTo(Filters& filters, const nuv::attr::AbstractBaseInfo* row, std::string_view link) {
+  if (filters.onlyGiven && (filters.only != row || filters.onlyLink != link)) {
+    row = nullptr;
+    link = {};
+  }
   filters.only = row;
+  filters.onlyLink = link;
   filters.onlyGiven = true;
+}
+
+bool nameMatches(const Filters& filters, std::string_view name) {
+  return !filters.contains || lowerCased(name).find(*filters.contains) != std::string::npos;
 }
 
 bool matches(const Filters& filters, const nuv::attr::AbstractBaseInfo& row) {
   if (filters.onlyGiven && filters.only != &row) return false;
-  if (filters.contains) {
-    const auto name = row.name();
-    if (!name || lowerCased(*name).find(*filters.contains) == std::string::npos) return false;
-  }
-  return true;
+  const auto name = row.name();
+  return !filters.contains || (name && nameMatches(filters, *name));
+}
+
+bool matchesLink(const Filters& filters, std::string_view name) {
+  if (name.empty() || (filters.onlyGiven && filters.onlyLink != name)) return false;
+  return nameMatches(filters, name);
+}
+
+void writeLinkOption(yaml_platform::EmitterHost& host, std::string_view name,
+                     const orla::LinkSetting& setting) {
+  nuv::yaml::Emitter& out = host.emitter();
+  host.mappingStart();
+  out << std::string("name") << std::string(name) << std::string("by") << std::string("host link");
+  if (!setting.def.empty()) out << std::string("def") << std::string(setting.def);
+  out << std::string("values") << std::string(orla::valuesOf(setting.value)) << std::string("doc")
+      << std::string(setting.doc);
+  host.mappingEnd();
 }
 
 int run(int argc, char** argv) {
   Filters filters;
+  // --link widens what --name finds wherever it stands.
+  bool link = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if (flag == "--link") link = true;
+    if (flag == "--contains" || flag == "--name" || flag == "--key") ++i;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
     if (flag == "--help" || flag == "-h") {
       std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
       return 0;
     }
+    if (flag == "--link") continue;
     if (flag != "--contains" && flag != "--name" && flag != "--key") {
       printError(std::string("unknown argument '").append(flag).append("'"));
       std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
@@ -99,11 +152,12 @@ int run(int argc, char** argv) {
       filters.contains = lowerCased(value);
     } else if (flag == "--name") {
       const auto* row = qel::findSolverAttrib(value);
-      if (row == nullptr) {
+      const std::string_view own = link ? findLinkOption(value) : std::string_view();
+      if (row == nullptr && own.empty()) {
         printError(std::string("no option named '").append(value).append("'"));
         return 1;
       }
-      narrowTo(filters, row);
+      narrowTo(filters, row, own);
     } else {
       const std::optional<int> key = parseKey(value);
       if (!key) {
@@ -115,7 +169,7 @@ int run(int argc, char** argv) {
         printError(std::string("no option with key ").append(value));
         return 1;
       }
-      narrowTo(filters, row);
+      narrowTo(filters, row, {});
     }
   }
 
@@ -127,6 +181,12 @@ int run(int argc, char** argv) {
   qel::forEachSolverAttrib([&](const auto& row) {
     if (matches(filters, row)) yaml_platform::writeMapping(host, row);
   });
+  if (link) {
+    for (const orla::LinkSetting& setting : orla::kLinkSettings) {
+      const std::string_view name = linkName(setting);
+      if (matchesLink(filters, name)) writeLinkOption(host, name, setting);
+    }
+  }
   host.sequenceEnd();
   host.documentEnd();
   host.streamEnd();

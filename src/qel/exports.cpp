@@ -18,9 +18,11 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "orla/link.hpp"
+#include "qel/link_def.hpp"
 #include "qel/solver/solver.hpp"
 
 #define QEL_EXPORT extern "C" __attribute__((visibility("default")))
@@ -32,34 +34,16 @@ QEL_EXPORT void qelFree(void** handle);
 
 namespace {
 
-// The link features the plug-in switches on and the option names the host sets them by. Features
-// 2, 4 and 8 have no names in orla::LinkDef (the link carries out nothing for them); they are
-// reached by their number.
+// The link features and setting names of qel/link_def.hpp, in their order.
 orla::LinkDef qelLinkDef() {
-  using P = orla::LinkDef::Plugin;
-  using A = orla::LinkDef::PluginAttrib;
   orla::LinkDef def;
-  def.enable(P::kMipCleanup);
-  def.setName(A::kMipCleanup, "mipcleanup");
-  def.setName(A::kFixOptFile, "fixoptfile");
-  def.enable(P::kObjectives);
-  def.setName(A::kMultipleObjectives, "multobj");
-  def.setName(A::kObjectiveAbsTol, "objnabstol");
-  def.setName(A::kObjectiveRelTol, "objnreltol");
-  def.enable(P{4});
-  def.enable(P{8});
-  def.enable(P::kTrace);
-  def.setName(A::kTraceFile, "miptrace");
-  def.setName(A::kTraceNodeStep, "miptracenode");
-  def.setName(A::kTraceTimeStep, "miptracetime");
-  def.setName(A::kTraceIncumbent, "miptraceincumbent");
-  def.enable(P::kStopExpression);
-  def.setName(A::kStopExpression, "mipstopexpr");
-  def.setName(A::kStopExpressionNodeStep, "mipstopexprnodestep");
-  def.setName(A::kStopExpressionTimeStep, "mipstopexprtimestep");
-  def.setName(A::kStopExpressionSolutionTol, "mipstopexprsolutiontol");
-  def.setName(A::kStopExpressionVerbosity, "mipstopexprverbosity");
-  def.enable(P{2});
+  for (const qel::LinkDefStep& step : qel::kLinkDefSteps) {
+    if (step.enable) {
+      def.enable(orla::LinkDef::Plugin{step.number});
+    } else {
+      def.setName(orla::LinkDef::PluginAttrib{step.number}, std::string(step.name));
+    }
+  }
   return def;
 }
 

@@ -109,6 +109,73 @@ TEST_F(ExportsTest, CreateHandsTheLinkItsDefinitionTheLinksResultsPassAndFreeRel
   plugin_->free(nullptr);
 }
 
+// qelhost --options lists, after the plug-in's options, exactly the settings the plug-in's link
+// answers itself, marked as the host link's; qelhost accepts each at its default (a file name
+// where it takes one) and refuses those the listing says are refused.
+TEST_F(ExportsTest, QelhostListsAndAcceptsEveryHostLinkOption) {
+  struct Listed {
+    std::string name;
+    std::string def;
+    std::string values;
+  };
+  std::ostringstream listing, listingErr;
+  ASSERT_EQ(qelhost::run(std::vector<std::string>{"--options"}, {QELLINK64_PATH, QEL_OPTIONS_TOOL},
+                         listing, listingErr),
+            0);
+  std::vector<Listed> listed;
+  std::istringstream lines(listing.str());
+  std::string line, name;
+  bool link = false;
+  while (std::getline(lines, line)) {
+    const auto field = [&](const std::string& key) {
+      return line.rfind(key, 0) == 0 ? std::optional(line.substr(key.size())) : std::nullopt;
+    };
+    if (const auto n = field("- name: ")) {
+      name = *n;
+      link = false;
+    } else if (field("  by: host link")) {
+      ASSERT_FALSE(link);
+      link = true;
+      listed.push_back({name, "", ""});
+    } else if (const auto def = field("  def: "); def && link) {
+      listed.back().def = *def;
+    } else if (const auto values = field("  values: "); values && link) {
+      listed.back().values = *values;
+    }
+  }
+  void* handle = nullptr;
+  char text[40] = {};
+  ASSERT_EQ(plugin_->create(&handle, text, sizeof text), 0);
+  std::vector<std::string> named;
+  const std::optional<orla::LinkDef> definition = orla::testing::lastDefinition();
+  ASSERT_TRUE(definition.has_value());
+  for (const orla::LinkDef::Call& call : definition->calls()) {
+    if (!call.enable && !call.name.empty()) named.push_back(call.name);
+  }
+  plugin_->free(&handle);
+  std::vector<std::string> names;
+  for (const Listed& l : listed) names.push_back(l.name);
+  EXPECT_EQ(names, named);
+
+  const qelhost_test::TempFiles files;
+  const std::string production = QEL_EXAMPLES_DIR "/production.lp";
+  for (const Listed& l : listed) {
+    SCOPED_TRACE(l.name);
+    const std::string value = !l.def.empty()              ? l.def
+                              : l.values == "a file name" ? files.path(l.name + ".txt")
+                                                          : "0";
+    std::ostringstream out, err;
+    const int exit = qelhost::run(std::vector<std::string>{production, l.name + "=" + value},
+                                  {QELLINK64_PATH, QEL_OPTIONS_TOOL}, out, err);
+    if (l.values == "'nothing: refused'") {
+      EXPECT_EQ(exit, 2);
+      EXPECT_THAT(err.str(), HasSubstr("this host link does not evaluate stop expressions"));
+    } else {
+      EXPECT_EQ(exit, 0) << err.str();
+    }
+  }
+}
+
 TEST_F(ExportsTest, FailedCreateCopiesTheTextLikeStrncpyAndLeavesTheHandle) {
   // What the buffer holds afterwards, '#' where nothing was written.
   const std::pair<int, std::string> cases[] = {{8, std::string("boom\0\0\0\0##", 10)},
@@ -721,6 +788,9 @@ TEST_F(ExportsTest, HostExits0Solved1WithoutASolutionAnd2OnErrors) {
       {{infeasible}, 1, "status: infeasible\n"},
       {{production, "lpIterLimit=1"}, 1, "status: iteration_limit\n"},
       {{production, "nosuchoption=1"}, 2, "qelhost: error: unknown option 'nosuchoption'\n"},
+      {{"mipcleanup=1", "MULTOBJ=1", production},
+       0,
+       "status: normal_completion\nobjective: 2420\n"},
       {{bad},
        2,
        "qelhost: cannot read '" + bad +

@@ -136,6 +136,18 @@ TEST(QelOptionsToolTest, WritesTheOptionsMappingExactly) {
        "- name: feasTol\n  ref: 70030200\n  def: 1e-06\n  lo: 0\n"},
       {"--name feasTol --key 1010100", "[]\n"},
       {"--contains no-such-option", "[]\n"},
+      // The host link's own options follow the plug-in's with --link, marked as the link's.
+      {"--link --name MIPCLEANUP",
+       "- name: mipcleanup\n  by: host link\n  def: 0\n  values: 0 or 1\n  doc: '1: fixes the "
+       "discrete entities of a solved MIP and solves again for duals and reduced costs'\n"},
+      {"--name objnabstol --link",
+       "- name: objnabstol\n  by: host link\n  values: a number of at least 0\n  doc: the "
+       "absolute tolerance of objectives that give none\n"},
+      {"--link --name mipstopexpr",
+       "- name: mipstopexpr\n  by: host link\n  values: 'nothing: refused'\n  doc: 'refused: "
+       "this link does not evaluate stop expressions'\n"},
+      {"--link --key 1010100", "- name: advbasis\n  ref: 1010100\n  def: 1\n  lo: 0\n  up: 2\n"},
+      {"--link --name mipcleanup --key 1010100", "[]\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -170,6 +182,11 @@ TEST(QelOptionsToolTest, FiltersByNameSubstringWithoutRegardToCase) {
   EXPECT_EQ(listedNames(bits.out).size(), 26u);  // cutSelect and treeCutSelect, 13 bits each
   const ToolRun narrowed = runTool("--contains feastol --name knitro_FEASTOL");
   EXPECT_EQ(listedNames(narrowed.out), std::vector<std::string>{"knitro_feastol"});
+  const ToolRun trace = runTool("--link --contains MIPTRACE");
+  EXPECT_EQ(
+      listedNames(trace.out),
+      (std::vector<std::string>{"miptrace", "miptracenode", "miptracetime", "miptraceincumbent"}));
+  EXPECT_EQ(listedNames(runTool("--contains miptrace").out), std::vector<std::string>{});
 }
 
 TEST(QelOptionsToolTest, RefusesUnknownOptionsAndBadArguments) {
@@ -179,6 +196,8 @@ TEST(QelOptionsToolTest, RefusesUnknownOptionsAndBadArguments) {
   };
   const Case cases[] = {
       {"--name noSuchOption", 1},
+      {"--name mipcleanup", 1},  // without --link, the plug-in's table alone
+      {"--link --name noSuchOption", 1},
       {"--key 10000100", 1},  // refId 1000 names no option
       {"--key -1", 1},
       {"--key 12x", 2},

@@ -110,6 +110,7 @@ class LpReader {
   LpReader(std::string_view text, const std::string& file) : text_(text, file) {}
 
   vopRec read() {
+    if (peek().kind == Kind::kEnd) text_.failWithoutModel();
     const Keyword sense = senseKeyword(peek());
     if (sense != Keyword::kMin && sense != Keyword::kMax) {
       fail("the file must start with Minimize or Maximize");
@@ -140,6 +141,12 @@ class LpReader {
       const int sectionRank = kind == 0 ? 0 : kind == 4 ? 2 : 1;
       if (seen[kind] || sectionRank < rank) {
         fail("the section " + quoted(peek().text) + " is out of order or repeated");
+      }
+      if (section == Keyword::kSemi &&
+          (dashed(peek(), 1, "integer") || dashed(peek(), 1, "integers"))) {
+        fail(
+            "LP files have no Semi-integer section: a semi-integer column is listed under both "
+            "Semi-continuous and Generals");
       }
       seen[kind] = true;
       rank = sectionRank;
@@ -281,11 +288,18 @@ class LpReader {
       next();
     }
     if (lower == "such") next();
-    if (lower == "semi" && peek().kind == Kind::kMinus && peek().line == word.line &&
-        peek(1).kind == Kind::kName && lowerCased(peek(1).text) == "continuous") {
+    if (lower == "semi" && dashed(word, 0, "continuous")) {
       next();
       next();
     }
+  }
+
+  // Whether "-<rest>" follows the word on its line, from `ahead` tokens on (in any case).
+  bool dashed(const Token& word, std::size_t ahead, std::string_view rest) const {
+    const Token& minus = peek(ahead);
+    const Token& after = peek(ahead + 1);
+    return minus.kind == Kind::kMinus && minus.line == word.line && after.kind == Kind::kName &&
+           after.line == word.line && lowerCased(after.text) == rest;
   }
 
   bool atLabel() const { return peek().kind == Kind::kName && peek(1).kind == Kind::kColon; }
@@ -556,17 +570,14 @@ class LpReader {
       }
       checkBounds("column", column.name, column.lower, column.upper, 0);
       if (c.semiLine != 0) {
-        // As the MPS reader's SC bound: 0, or within the bounds.
-        if (column.type == vopRec::ColumnType::kInteger) {
-          text_.fail(c.semiLine, "the column " + quoted(column.name) +
-                                     " is integer and semi-continuous (semi-integer columns "
-                                     "are not read)");
-        }
+        // As the MPS reader's SC bound: 0, or within the bounds; semi-integer when also integer.
         if (column.upper == kInf) {
           text_.fail(c.semiLine, "the semi-continuous column " + quoted(column.name) +
                                      " has no finite upper bound");
         }
-        column.type = vopRec::ColumnType::kSemiContinuous;
+        column.type = column.type == vopRec::ColumnType::kInteger
+                          ? vopRec::ColumnType::kSemiInteger
+                          : vopRec::ColumnType::kSemiContinuous;
       }
       m.columns.push_back(std::move(column));
     }

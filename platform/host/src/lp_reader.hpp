@@ -11,7 +11,9 @@
 //   Generals | Integers         columns, integer (also General, Integer, Gen)
 //   Binaries                    columns, integer with bounds within [0, 1] (also Binary, Bin)
 //   Semi-continuous | Semis     columns, 0 or within their bounds, the upper one finite (the
-//                               MPS reader's SC bound); also Semi
+//                               MPS reader's SC bound); also Semi. A column listed here and
+//                               under Generals (or Binaries) is semi-integer; there is no
+//                               Semi-integer section
 //   SOS                         (the sections after Subject To are optional; Generals,
 //                               Binaries and Semi-continuous may come in any order)
 //    s1: S1:: x:1 z:2           a set of type 1 or 2 with weights (members are ordered by
@@ -30,8 +32,8 @@
 // the objective keeps explicit zeros out, rows keep them; a bound or right-hand side at or beyond
 // 1e20 in magnitude is infinite, and a lower bound of +infinity or an upper bound of -infinity is
 // refused.
-// Refused, with the line: a semi-continuous column without a finite upper bound or that is also
-// integer (semi-integer), quadratic terms, more than two objectives, a second term for the same
+// Refused, with the line: a semi-continuous column without a finite upper bound, a Semi-integer
+// section, quadratic terms, more than two objectives, a second term for the same
 // column in a row or objective, a constant on a row's left side, ranged rows written in one line
 // ("a <= expr <= b"), a row name given twice, unknown columns in sets, numbers that are not plain
 // decimals (NaN), names longer than 255 characters, a missing End and anything after it.

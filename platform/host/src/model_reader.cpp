@@ -23,6 +23,11 @@ namespace {
   throw std::runtime_error("cannot read '" + path + "': " + why);
 }
 
+// The fault, with the system's reason for it when there is one.
+[[noreturn]] void failWith(const std::string& path, const char* what, int error) {
+  fail(path, error == 0 ? std::string(what) : std::string(what) + ": " + std::strerror(error));
+}
+
 bool endsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
          lowerCased(text.substr(text.size() - suffix.size())) == suffix;
@@ -47,11 +52,10 @@ class File {
 // without growing the text), anything else as it comes.
 std::string fileText(const std::string& path) {
   const File file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) fail(path, "the file cannot be opened");
+  if (file.get() < 0) failWith(path, "the file cannot be opened", errno);
   struct stat status {};
-  if (fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
-    fail(path, "the file cannot be read");
-  }
+  if (fstat(file.get(), &status) != 0) failWith(path, "the file cannot be read", errno);
+  if (S_ISDIR(status.st_mode)) failWith(path, "the file cannot be read", EISDIR);
   constexpr std::size_t kBlock = 1U << 16;
   std::string text(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : kBlock,
                    '\0');
@@ -60,7 +64,7 @@ std::string fileText(const std::string& path) {
     if (done == text.size()) text.resize(done + kBlock);
     const ssize_t n = read(file.get(), text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(path, "the file cannot be read");
+    if (n < 0) failWith(path, "the file cannot be read", errno);
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -113,10 +117,11 @@ std::string archiveText(const std::string& path) {
   constexpr unsigned kBlock = 1U << 20;
   struct stat status {};
   if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    fail(path, "the file cannot be read");
+    failWith(path, "the file cannot be read", EISDIR);
   }
+  errno = 0;
   const Archive archive(path);
-  if (archive.get() == nullptr) fail(path, "the file cannot be opened");
+  if (archive.get() == nullptr) failWith(path, "the file cannot be opened", errno);
   gzbuffer(archive.get(), kBlock);
   std::string text;
   text.reserve(packedSize(path) + kBlock);

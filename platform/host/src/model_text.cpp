@@ -66,6 +66,10 @@ bool ModelText::nextLine(Cursor& cursor, std::string_view& line) const {
   return true;
 }
 
+void ModelText::failWithoutModel() const {
+  fail(0, empty() ? "the file is empty" : "the file holds nothing but blanks and comments");
+}
+
 void ModelText::fail(std::size_t line, const std::string& what) const {
   std::string text = "cannot read '" + file_ + "': ";
   if (line != 0) text += "line " + std::to_string(line) + ": ";

@@ -33,6 +33,10 @@ class ModelText {
     std::size_t next = 0;
     std::size_t number = 0;
   };
+  [[nodiscard]] bool empty() const { return text_.empty(); }
+  // Raises for a text without a model: empty, or nothing but blanks and comments.
+  [[noreturn]] void failWithoutModel() const;
+
   // The next line without its end ("\n" or "\r\n"); false after the last.
   bool nextLine(Cursor& cursor, std::string_view& line) const;
 

@@ -132,6 +132,7 @@ class MpsReader {
       }
     }
     if (section_ == Section::kColumns) settleColumns();
+    if (section_ == Section::kNone) text_.failWithoutModel();
     if (section_ != Section::kEnd) {
       line_ = 0;
       fail("the file ends before ENDATA");
@@ -485,7 +486,8 @@ class MpsReader {
     const bool valued =
         type == "UP" || type == "LO" || type == "FX" || type == "LI" || type == "UI";
     const bool bare = type == "FR" || type == "MI" || type == "PL" || type == "BV";
-    if (!valued && !bare && type != "SC") fail("unknown bound type " + quoted(words[0]));
+    const bool semi = type == "SC" || type == "SI";
+    if (!valued && !bare && !semi) fail("unknown bound type " + quoted(words[0]));
     const std::size_t n = words.size();
     // Writers put a value after the types that take none (CoinUtils' "-1e+30" after MI); a
     // third word is that value when it is a number that names no column.
@@ -529,7 +531,7 @@ class MpsReader {
       flags.semi = true;
       upper = bound == 0.0 ? kInf : bound;
     }
-    if (type == "LI" || type == "UI" || type == "BV") flags.integer = true;
+    if (type == "LI" || type == "UI" || type == "BV" || type == "SI") flags.integer = true;
   }
 
   void setLine(const Words& words) {

@@ -18,12 +18,13 @@
 //     Further N rows are free rows and are left out, with their entries.
 //   - A range R makes an L row [rhs - |R|, rhs], a G row [rhs, rhs + |R|], an E row
 //     [rhs, rhs + R] for R >= 0 and [rhs + R, rhs] otherwise.
-//   - Bounds UP, LO, FX, FR, MI, PL, BV, LI, UI and SC. An UP bound below 0 on a column whose
+//   - Bounds UP, LO, FX, FR, MI, PL, BV, LI, UI, SC and SI. An UP bound below 0 on a column whose
 //     lower bound is 0 also makes the lower bound -infinity. An SC bound makes the column
-//     semi-continuous (semi-integer if it is integer) with that upper bound (infinity when
-//     it is 0 or absent). A column between integer markers that no BOUNDS line names is binary;
-//     one that a BOUNDS line names starts from [0, infinity). A later bound replaces an earlier
-//     one of the same side. A value on an FR, MI, PL or BV line is allowed and not used (a
+//     semi-continuous (semi-integer if it is integer), an SI bound semi-integer, with that upper
+//     bound (infinity when it is 0 or absent); its lower limit, the least value other than 0,
+//     is the lower bound (LO). A column between integer markers that no BOUNDS line names is
+//     binary; one that a BOUNDS line names starts from [0, infinity). A later bound replaces an
+//     earlier one of the same side. A value on an FR, MI, PL or BV line is allowed and not used (a
 //     third word is that value when it is a number that names no column).
 //   - A bound or right-hand side at or beyond 1e20 in magnitude is infinite; a lower bound of
 //     +infinity or an upper bound of -infinity is refused.

@@ -3,75 +3,81 @@
 #include <string_view>
 
 #include "link_error.hpp"
+#include "orla/link_settings.hpp"
 #include "text.hpp"
 
 namespace orla::detail {
 namespace {
 
 using Attrib = LinkDef::PluginAttrib;
-using Plugin = LinkDef::Plugin;
+using Value = LinkSetting::Value;
 
-// The feature a setting belongs to; settings outside these ranges mean nothing to this link.
-std::optional<Plugin> featureOf(int attrib) {
-  if (attrib == 1 || attrib == 2) return Plugin::kMipCleanup;
-  if (attrib >= 4 && attrib <= 6) return Plugin::kObjectives;
-  if (attrib >= 17 && attrib <= 20) return Plugin::kTrace;
-  if (attrib >= 21 && attrib <= 25) return Plugin::kStopExpression;
-  return std::nullopt;
+// A setting's value as its row reads it.
+struct Read {
+  bool flag = false;
+  double number = 0.0;
+  int count = 0;
+};
+
+Read read(const LinkSetting& row, const std::string& name, const std::string& value) {
+  Read read;
+  bool good = true;
+  if (row.value == Value::kFlag) {
+    const auto flag = parseInt(value);
+    good = flag && (*flag == 0 || *flag == 1);
+    read.flag = good && *flag == 1;
+  } else if (row.value == Value::kNonNegative) {
+    const auto number = parseDouble(value);
+    good = number && *number >= 0;
+    read.number = good ? *number : 0.0;
+  } else if (row.value == Value::kCount) {
+    const auto count = parseInt(value);
+    good = count && *count >= 0;
+    read.count = good ? *count : 0;
+  } else if (row.value == Value::kRefused) {
+    throw LinkError("option '" + name +
+                    "' is not supported: this host link does not evaluate stop expressions");
+  }
+  if (!good) {
+    throw LinkError("option '" + name + "' takes " + std::string(valuesOf(row.value)) + ", not '" +
+                    value + "'");
+  }
+  return read;
 }
 
-[[noreturn]] void refuse(const vopRec::Option& option, std::string_view expected) {
-  throw LinkError("option '" + option.name + "' takes " + std::string(expected) + ", not '" +
-                  option.value + "'");
-}
-
-bool flag(const vopRec::Option& option) {
-  const auto value = parseInt(option.value);
-  if (!value || (*value != 0 && *value != 1)) refuse(option, "0 or 1");
-  return *value == 1;
-}
-
-double nonNegative(const vopRec::Option& option) {
-  const auto value = parseDouble(option.value);
-  if (!value || *value < 0) refuse(option, "a number of at least 0");
-  return *value;
-}
-
-void apply(Attrib attrib, const vopRec::Option& option, Settings& settings) {
-  switch (attrib) {
+void apply(const LinkSetting& row, const std::string& name, const std::string& value,
+           Settings& settings) {
+  const Read r = read(row, name, value);
+  switch (row.attrib) {
     case Attrib::kMipCleanup:
-      settings.mipCleanup = flag(option);
+      settings.mipCleanup = r.flag;
       return;
     case Attrib::kFixOptFile:
-      settings.fixOptFile = option.value;
+      settings.fixOptFile = value;
       return;
     case Attrib::kMultipleObjectives:
-      settings.allObjectives = flag(option);
+      settings.allObjectives = r.flag;
       return;
     case Attrib::kObjectiveAbsTol:
-      settings.objectiveAbsTol = nonNegative(option);
+      settings.objectiveAbsTol = r.number;
       return;
     case Attrib::kObjectiveRelTol:
-      settings.objectiveRelTol = nonNegative(option);
+      settings.objectiveRelTol = r.number;
       return;
     case Attrib::kTraceFile:
-      settings.traceFile = option.value;
+      settings.traceFile = value;
       return;
-    case Attrib::kTraceNodeStep: {
-      const auto value = parseInt(option.value);
-      if (!value || *value < 0) refuse(option, "a whole number of at least 0");
-      settings.traceNodeStep = *value;
+    case Attrib::kTraceNodeStep:
+      settings.traceNodeStep = r.count;
       return;
-    }
     case Attrib::kTraceTimeStep:
-      settings.traceTimeStep = nonNegative(option);
+      settings.traceTimeStep = r.number;
       return;
     case Attrib::kTraceIncumbent:
-      settings.traceIncumbent = flag(option);
+      settings.traceIncumbent = r.flag;
       return;
     default:
-      throw LinkError("option '" + option.name +
-                      "' is not supported: this host link does not evaluate stop expressions");
+      return;
   }
 }
 
@@ -80,19 +86,21 @@ void apply(Attrib attrib, const vopRec::Option& option, Settings& settings) {
 Settings takeLinkOptions(const LinkDef& definition, const std::vector<vopRec::Option>& options,
                          std::vector<vopRec::Option>* solverOptions) {
   Settings settings;
+  for (const LinkSetting& row : kLinkSettings) {
+    if (!row.def.empty()) apply(row, "", std::string(row.def), settings);
+  }
   for (const vopRec::Option& option : options) {
     const std::string lower = lowerCased(option.name);
-    std::optional<Attrib> match;
-    for (int number = 0; number < LinkDef::kAttribCount && !match; ++number) {
-      const auto attrib = static_cast<Attrib>(number);
-      const auto feature = featureOf(number);
-      const std::string& name = definition.name(attrib);
-      if (feature && definition.enabled(*feature) && !name.empty() && lowerCased(name) == lower) {
-        match = attrib;
+    const LinkSetting* match = nullptr;
+    for (const LinkSetting& row : kLinkSettings) {
+      const std::string& name = definition.name(row.attrib);
+      if (match == nullptr && definition.enabled(row.feature) && !name.empty() &&
+          lowerCased(name) == lower) {
+        match = &row;
       }
     }
-    if (match) {
-      apply(*match, option, settings);
+    if (match != nullptr) {
+      apply(*match, option.name, option.value, settings);
     } else {
       solverOptions->push_back(option);
     }

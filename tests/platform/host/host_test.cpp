@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,9 +121,19 @@ TEST_F(HostTest, ReportsFailuresWithExitStatus2) {
   const Case cases[] = {
       {{}, "qelhost: no model file given\n" + std::string(qelhost::usage())},
       {{"--bogus"}, "qelhost: unknown argument '--bogus'\n" + std::string(qelhost::usage())},
-      {{model_, "--solution"}, "qelhost: --solution needs a value\n"},
-      {{model_, "feastol"}, "qelhost: 'feastol' is not an option setting NAME=VALUE\n"},
-      {{model_, "=3"}, "qelhost: '=3' is not an option setting NAME=VALUE\n"},
+      {{"maxnode=5"}, "qelhost: no model file given\n" + std::string(qelhost::usage())},
+      {{model_, "--solution"},
+       "qelhost: --solution needs a value\n" + std::string(qelhost::usage())},
+      {{model_, "feastol"},
+       "qelhost: two model files given, '" + model_ +
+           "' and 'feastol': an option setting is NAME=VALUE\n" + std::string(qelhost::usage())},
+      {{"=3", model_},
+       "qelhost: '=3' is not an option setting NAME=VALUE\n" + std::string(qelhost::usage())},
+      // Outputs are opened before the model is read: no solve, no summary.
+      {{model_, "--solution", files_.path("none/x.csv")},
+       "qelhost: cannot write '" + files_.path("none/x.csv") + "': No such file or directory\n"},
+      {{"--solution", files_.path(""), model_},
+       "qelhost: cannot write '" + files_.path("") + "': Is a directory\n"},
       {{model_, "nope=1"}, "qelhost: error: unknown option 'nope'\n"},
       {{badModel},
        "qelhost: cannot read '" + badModel +
@@ -140,6 +151,46 @@ TEST_F(HostTest, ReportsFailuresWithExitStatus2) {
     EXPECT_THAT(o.err, c.err);
     EXPECT_EQ(o.out, "");
   }
+}
+
+TEST_F(HostTest, TakesTheModelWhereverItStandsAmongTheSettings) {
+  const std::vector<std::vector<std::string>> orders = {
+      {"maxnode=5", model_, "feastol=0.5"},
+      {"maxnode=5", "feastol=0.5", model_},
+      {"--solution", files_.path("out.csv"), "maxnode=5", "feastol=0.5", model_}};
+  for (const std::vector<std::string>& arguments : orders) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    script({{}});
+    const Outcome o = run(arguments);
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(lastSolver().option("MaxNode"), "5");
+    EXPECT_EQ(lastSolver().option("FeasTol"), "0.500000");
+  }
+}
+
+// The CSV file is opened before the model is read. An existing file keeps its content when the
+// run fails before writing and is replaced whole when it writes; a file the run created is
+// removed when it fails.
+TEST_F(HostTest, TheSolutionFileIsOnlyEverReplacedByResults) {
+  const std::string kept = files_.write("kept.csv", std::string(500, 'k'));
+  const std::string badModel = files_.write("bad.lp", "Minimize\n");
+  for (const std::vector<std::string>& failing :
+       {std::vector<std::string>{badModel, "--solution", kept},
+        std::vector<std::string>{model_, "nope=1", "--solution", kept},
+        std::vector<std::string>{badModel, "--solution", files_.path("new.csv")},
+        std::vector<std::string>{model_, "nope=1", "--solution", files_.path("new.csv")}}) {
+    SCOPED_TRACE(testing::PrintToString(failing));
+    script({{}});
+    EXPECT_EQ(run(failing).exit, 2);
+    EXPECT_EQ(files_.read("kept.csv"), std::string(500, 'k'));
+    EXPECT_FALSE(std::filesystem::exists(files_.path("new.csv")));
+  }
+  script({{.objective = 7.0}});
+  const Outcome o = run({model_, "--solution", kept});
+  EXPECT_EQ(o.exit, 0);
+  EXPECT_EQ(files_.read("kept.csv"),
+            "kind,name,value,marginal\ncolumn,x,0,1000\ncolumn,y,0,1001\nrow,demand,0,100\n");
 }
 
 TEST_F(HostTest, PrintsAFailedCreationsUnterminatedBufferWithinItsLength) {
@@ -164,6 +215,12 @@ TEST_F(HostTest, HelpAndOptionListing) {
   EXPECT_THAT(some.out, HasSubstr("- name: solnpoolcullrounds\n"));
   EXPECT_THAT(some.out, HasSubstr("- name: solnpoolCullObj\n"));
   EXPECT_THAT(some.out, Not(HasSubstr("- name: feasTol\n")));
+  // The host link's options follow the plug-in's, marked as the link's.
+  const Outcome link = run({"--options", "--name", "MIPCLEANUP"});
+  EXPECT_EQ(link.exit, 0);
+  EXPECT_THAT(link.out, StartsWith("- name: mipcleanup\n  by: host link\n"));
+  const Outcome both = run({"--options", "--contains", "cleanup"});
+  EXPECT_THAT(both.out, HasSubstr("- name: mipcleanup\n  by: host link\n"));
   const Outcome noTool = run({"--options"}, files_.path("qel-options"));
   EXPECT_EQ(noTool.exit, 2);
   EXPECT_EQ(noTool.err, "qelhost: cannot run '" + files_.path("qel-options") +

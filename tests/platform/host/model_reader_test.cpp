@@ -220,7 +220,11 @@ TEST(ModelReaderTest, RefusesWhatItCannotReadWithTheFileNamed) {
        "line 5: unknown row 'nosuchrow'", true},
       {"semi.lp", "Minimize\n obj: x\nSubject To\n c: x >= 2\nSemi-continuous\n x\nEnd\n",
        "line 6: the semi-continuous column 'x' has no finite upper bound"},
-      {"absent.mps", nullptr, "the file cannot be opened"},
+      {"absent.mps", nullptr, "the file cannot be opened: No such file or directory"},
+      {"absent.lp.gz", nullptr, "the file cannot be opened: No such file or directory"},
+      {"empty.lp", "", "the file is empty"},
+      {"empty.mps.gz", "", "the file is empty", true},
+      {"blank.mps", "\n* only a comment\n", "the file holds nothing but blanks and comments"},
       {"broken.mps", "NAME X\nROWS\n N obj\nCOLUMNS\n    X  nosuchrow  1.0\nENDATA\n",
        "line 5: unknown row 'nosuchrow'"},
       {"bad.lp", "Minimize\n obj: x\nSubject To\n c: x >=\nEnd\n",
@@ -242,9 +246,12 @@ TEST(ModelReaderTest, RefusesWhatItCannotReadWithTheFileNamed) {
   const std::string cut = files.write("cut.mps.gz", whole.substr(0, whole.size() / 2));
   EXPECT_EQ(readError(cut),
             "cannot read '" + cut + "': the archive is broken (unexpected end of file)");
-  const std::string directory = files.path("directory.mps");
-  std::filesystem::create_directory(directory);
-  EXPECT_EQ(readError(directory), "cannot read '" + directory + "': the file cannot be read");
+  for (const char* name : {"directory.mps", "directory.lp.gz"}) {
+    const std::string directory = files.path(name);
+    std::filesystem::create_directory(directory);
+    EXPECT_EQ(readError(directory),
+              "cannot read '" + directory + "': the file cannot be read: Is a directory");
+  }
 }
 
 // The examples stay readable, and read as the models their comments describe.

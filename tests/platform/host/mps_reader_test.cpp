@@ -37,7 +37,8 @@ TEST(MpsReaderTest, RefusesHostileAndCarelessFilesNamingLineAndCause) {
     std::string error;
   };
   const Case cases[] = {
-      {"empty", "", "the file ends before ENDATA"},
+      {"empty", "", "the file is empty"},
+      {"comments only", "* a comment\n\n  \t\n", "the file holds nothing but blanks and comments"},
       {"no ENDATA", model("").substr(0, 60), "the file ends before ENDATA"},
       {"NUL", "NAME M\nROWS\n N o" + std::string(1, '\0') + "bj\nENDATA\n",
        "line 3: the control character 0x00 is not allowed"},
@@ -145,6 +146,8 @@ COLUMNS
     sc0       g1        1
     bv        obj       0          big       0
     fr        big       1
+    si        l1        1
+    si0       l1        1
 RHS
     RHS       e1        4          e2        4
     RHS       e3        4          l1        10
@@ -166,6 +169,9 @@ BOUNDS
  BV BND       bv        1
  FR BND       fr
  UP BND       fr        7
+ LO BND       si        2
+ SI BND       si        6
+ SI BND       si0
 ENDATA
 NAME          SIGNS
 QUADOBJ
@@ -182,7 +188,9 @@ ENDATA
                                      IsColumn("sc", Type::kSemiContinuous, 0.0, kInf),
                                      IsColumn("sc0", Type::kSemiContinuous, 1.0, kInf),
                                      IsColumn("bv", Type::kInteger, 0.0, 1.0),
-                                     IsColumn("fr", Type::kContinuous, -kInf, 7.0)));
+                                     IsColumn("fr", Type::kContinuous, -kInf, 7.0),
+                                     IsColumn("si", Type::kSemiInteger, 2.0, 6.0),
+                                     IsColumn("si0", Type::kSemiInteger, 0.0, kInf)));
   // The N row "other" is left out with its entries; E rows take the range's sign.
   EXPECT_THAT(m.rows, ElementsAre(IsRow("e1", 4.0, 7.0), IsRow("e2", 1.0, 4.0),
                                   IsRow("e3", 4.0, 4.0), IsRow("l1", 8.0, 10.0),
