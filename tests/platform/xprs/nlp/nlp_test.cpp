@@ -109,13 +109,15 @@ class NlpTest : public StandinTest {
     EXPECT_EQ(status, expectStatus);
     return v;
   }
-  void expectLocalOptimum(const Outcome& o) {
+  // An optimum of a model solved as optType says: a local one by default, a proven one of a convex
+  // program as a continuous program (XPRS_OPTIMIZETYPE_LP).
+  void expectOptimum(const Outcome& o, int optType = XPRS_OPTIMIZETYPE_LOCAL) {
     EXPECT_EQ(o.rc, 0) << lastError();
     EXPECT_EQ(o.solve, XPRS_SOLVESTATUS_COMPLETED);
     EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
     EXPECT_EQ(o.stop, XPRS_STOP_NONE);
     EXPECT_EQ(o.nlpStop, XPRS_STOP_NONE);
-    EXPECT_EQ(o.optType, XPRS_OPTIMIZETYPE_LOCAL);
+    EXPECT_EQ(o.optType, optType);
   }
 };
 
@@ -135,7 +137,7 @@ TEST_F(NlpTest, ConvexQcqpReachesItsOptimumWithDualsInBothSenses) {
     SCOPED_TRACE(sense);
     ASSERT_EQ(XPRSchgobjsense(prob_, sense), 0);
     const Outcome o = optimize();
-    expectLocalOptimum(o);
+    expectOptimum(o, XPRS_OPTIMIZETYPE_LP);
     EXPECT_NEAR(o.obj, -sense * std::numbers::sqrt2, 1e-7);
     const auto x = values(XPRSgetsolution, 2, XPRS_SOLAVAILABLE_OPTIMAL);
     EXPECT_NEAR(x[0], -sense * h, 1e-7);
@@ -169,7 +171,7 @@ TEST_F(NlpTest, ConstantObjectiveAnswerIsOptimalWithZeroMultipliers) {
   const double q[] = {4.5};
   ASSERT_EQ(XPRSaddqmatrix64(prob_, row, 1, c, c, q), 0);
   const Outcome o = optimize();
-  expectLocalOptimum(o);
+  expectOptimum(o, XPRS_OPTIMIZETYPE_LP);
   EXPECT_EQ(o.obj, -6);
   const auto x = values(XPRSgetsolution, 2, XPRS_SOLAVAILABLE_OPTIMAL);
   EXPECT_LE(4 * x[0] + 4.5 * x[0] * x[0], 8 + 1e-6);
@@ -226,7 +228,7 @@ TEST_F(NlpTest, QuadraticRowModelsIpoptMisreadReachTheirOptimum) {
     fresh();
     c.build(*this);
     const Outcome o = optimize();
-    expectLocalOptimum(o);
+    expectOptimum(o, XPRS_OPTIMIZETYPE_LP);
     EXPECT_NEAR(o.obj, c.objective, 1e-6);
   }
 }
@@ -240,7 +242,7 @@ TEST_F(NlpTest, ActiveRowAtALargeColumnBoundHoldsAtTheAnswer) {
   const int c[] = {1};
   const double q[] = {8};
   ASSERT_EQ(XPRSaddqmatrix64(prob_, row, 1, c, c, q), 0);
-  expectLocalOptimum(optimize());
+  expectOptimum(optimize(), XPRS_OPTIMIZETYPE_LP);
   const auto x = values(XPRSgetsolution, 2, XPRS_SOLAVAILABLE_OPTIMAL);
   EXPECT_LE(x[0], 1e6);
   EXPECT_NEAR(x[0], 1e6, 1e-3);
@@ -277,7 +279,7 @@ TEST_F(NlpTest, CrossTripletsStandForBothOffDiagonalEntriesOfTheRowMatrix) {
               0);
     const auto best = qel_test::qcqpOptimum(c.q00, c.q01, c.q11, c.c0, c.c1, c.r);
     const Outcome o = optimize();
-    expectLocalOptimum(o);
+    expectOptimum(o, XPRS_OPTIMIZETYPE_LP);
     EXPECT_NEAR(o.obj, best.objective, 1e-6);
     const auto x = values(XPRSgetsolution, 2, XPRS_SOLAVAILABLE_OPTIMAL);
     EXPECT_NEAR(x[0], best.x0, 1e-6);
@@ -332,7 +334,7 @@ TEST_F(NlpTest, RosenbrockFromTheClassicStartReachesOneOne) {
            op(XPRS_OP_MULTIPLY), op(XPRS_OP_PLUS), con(5), op(XPRS_OP_PLUS)});
   start({0, 1}, {-1.2, 1});
   const Outcome o = optimize();
-  expectLocalOptimum(o);
+  expectOptimum(o);
   EXPECT_NEAR(o.obj, 5, 1e-10);
   const auto x = values(XPRSgetsolution, 3, XPRS_SOLAVAILABLE_OPTIMAL);
   EXPECT_NEAR(x[0], 1, 1e-6);
@@ -356,7 +358,7 @@ TEST_F(NlpTest, StartingValuesChooseTheLocalOptimum) {
   for (const double from : {0.4, -0.4, -2.5}) {
     SCOPED_TRACE(from);
     start({0}, {from});
-    expectLocalOptimum(optimize());
+    expectOptimum(optimize());
     EXPECT_NEAR(values(XPRSgetsolution, 1, XPRS_SOLAVAILABLE_OPTIMAL)[0], from > 0 ? 1 : -1, 1e-6);
   }
 }
@@ -390,7 +392,7 @@ TEST_F(NlpTest, SmallNlpWithExpLogSinAndPowerFromAGivenStart) {
   formula(row, {mark(), col(0), fn(XPRS_IFUN_EXP)});
   start({0, 1, 2}, {0, 2, 4});
   const Outcome o = optimize();
-  expectLocalOptimum(o);
+  expectOptimum(o);
   EXPECT_NEAR(o.obj, 2 - 2 * std::numbers::ln2, 1e-8);
   const auto x = values(XPRSgetsolution, 3, XPRS_SOLAVAILABLE_OPTIMAL);
   EXPECT_NEAR(x[0], std::numbers::ln2, 1e-6);
@@ -417,7 +419,7 @@ TEST_F(NlpTest, EqualityConstrainedFormulaHasDualsThatSatisfyTheOptimalityCondit
   formula(row, {col(0), col(1), op(XPRS_OP_MULTIPLY), col(2), op(XPRS_OP_MULTIPLY)});
   start({0, 1, 2}, {1, 1, 1});
   const Outcome o = optimize();
-  expectLocalOptimum(o);
+  expectOptimum(o);
   EXPECT_NEAR(o.obj, 13, 1e-7);
   const auto x = values(XPRSgetsolution, 4, XPRS_SOLAVAILABLE_OPTIMAL);
   EXPECT_THAT(x, testing::Pointwise(testing::DoubleNear(1e-6), std::vector<double>{2, 2, 2, 1}));
@@ -697,7 +699,7 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
          const int rows[] = {t.addRow('E', 1, {0, 1}, {3, 3})}, on[] = {1}, complement[] = {-1};
          ASSERT_EQ(XPRSsetindicators(t.prob_, 1, rows, on, complement), 0);
        },
-       XPRS_OPTIMIZETYPE_LOCAL},
+       XPRS_OPTIMIZETYPE_MIP},
       {"G row with an infinite right-hand side",
        [](NlpTest& t) {
          t.addCols({0}, {1});
@@ -734,7 +736,21 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
          const std::vector<double> oq(o1.size(), 72);
          ASSERT_EQ(XPRSchgmqobj64(t.prob_, 10, o1.data(), o2.data(), oq.data()), 0);
        },
-       XPRS_OPTIMIZETYPE_LOCAL, XPRS_SOLSTATUS_UNBOUNDED},
+       XPRS_OPTIMIZETYPE_LP, XPRS_SOLSTATUS_UNBOUNDED},
+      // The rows ask for s + x2 <= 4/3 and (6s - x2)^2 / 2 <= 1 + 3 (s + x2) with s = x0 + x1 +
+      // x3 and x2 >= 2. Ipopt's iterates diverge and the boxes decide nothing; the row is convex
+      // and its tangent cuts show that no point keeps it.
+      {"convex quadratic row beyond the reach of the linear rows, Ipopt diverging",
+       [](NlpTest& t) {
+         t.addCols({0, kFree, 2, kFree}, {8, 8, XPRS_PLUSINFINITY, XPRS_PLUSINFINITY},
+                   {0, 2, 2, -4});
+         t.addRow('G', -4, {0, 1, 2, 3}, {-3, -3, -3, -3});
+         const int row = t.addRow('L', 1, {0, 1, 2, 3}, {-3, -3, -3, -3});
+         const int c1[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3}, c2[] = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3};
+         const double q[] = {18, 18, -3, 18, 18, -3, 18, 0.5, -3, 18};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 10, c1, c2, q), 0);
+       },
+       XPRS_OPTIMIZETYPE_LP},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -951,20 +967,6 @@ TEST_F(NlpTest, ModelsTheNonlinearEnginesCannotTakeAreRefusedWithAClearError) {
          ASSERT_EQ(XPRSchgcoltype(t.prob_, 1, c, "I"), 0);
        },
        "the objective Hessian is not positive semi-definite"},
-      // Infeasible: the rows ask for s + x2 <= 4/3 and (6s - x2)^2 / 2 <= 1 + 3 (s + x2) with
-      // s = x0 + x1 + x3 and x2 >= 2. Ipopt's iterates diverge, and the boxes decide nothing.
-      {"diverging on an infeasible quadratic row",
-       [](NlpTest& t) {
-         t.addCols({0, kFree, 2, kFree}, {8, 8, XPRS_PLUSINFINITY, XPRS_PLUSINFINITY},
-                   {0, 2, 2, -4});
-         t.addRow('G', -4, {0, 1, 2, 3}, {-3, -3, -3, -3});
-         const int row = t.addRow('L', 1, {0, 1, 2, 3}, {-3, -3, -3, -3});
-         const int c1[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3}, c2[] = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3};
-         const double q[] = {18, 18, -3, 18, 18, -3, 18, 0.5, -3, 18};
-         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 10, c1, c2, q), 0);
-       },
-       "Ipopt's iterates diverged, and within boxes on the infinite column sides nothing was "
-       "decided: the nonlinear engine cannot solve the model"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1009,7 +1011,7 @@ TEST_F(NlpTest, NonlinearRunInsideAnotherOneIsRefused) {
                 &seen, 0),
             0);
   const Outcome o = optimize();
-  expectLocalOptimum(o);
+  expectOptimum(o);
   EXPECT_EQ(seen.rc, 32);
   EXPECT_EQ(seen.error, "XPRSoptimize: a nonlinear optimisation cannot start inside another one");
   EXPECT_EQ(XPRSdestroyprob(other), 0);

@@ -1,0 +1,339 @@
+#include "nlp/convex_program.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <coin/ClpSimplex.hpp>
+#include <coin/CoinFinite.hpp>
+#include <cstddef>
+#include <memory>
+#include <tuple>
+
+#include "engine/clp_checks.hpp"
+#include "engine/clp_settings.hpp"
+#include "engine/coin_log.hpp"
+#include "engine/coin_status.hpp"
+#include "engine/convex_qp.hpp"
+#include "engine/precheck.hpp"
+#include "engine/qp_polish.hpp"
+
+namespace xprs::standin {
+
+namespace {
+
+using Index = std::size_t;
+using RowMatrix = ConvexProof::RowMatrix;
+
+// Rounds of the polish of an optimum, and of tangent cuts.
+constexpr int kPolishRounds = 5;
+constexpr int kCutRounds = 50;
+// A model is infeasible when every point of its linear rows and bounds passes some quadratic row
+// by more than this many times the reporting tolerance of the row.
+constexpr double kMargin = 2.0;
+
+bool finite(double bound) { return std::fabs(bound) < COIN_DBL_MAX; }
+
+// The quadratic part of every row that has one, merged: Q_ij = Q_ji = v for each triplet.
+std::map<int, RowMatrix> rowMatrices(const ModelRecord& m) {
+  std::map<int, RowMatrix> rows;
+  for (Index k = 0; k < m.qVal.size(); ++k) {
+    const int a = std::min(m.qCol1[k], m.qCol2[k]);
+    const int b = std::max(m.qCol1[k], m.qCol2[k]);
+    rows[m.qRow[k]][{a, b}] += m.qVal[k];
+  }
+  return rows;
+}
+
+// Calls fn(i, j, v) for both entries Q_ij and Q_ji of each off-diagonal entry of q, once for a
+// diagonal one.
+template <class Fn>
+void forEachEntry(const RowMatrix& q, Fn&& fn) {
+  for (const auto& [key, v] : q) {
+    fn(key.first, key.second, v);
+    if (key.first != key.second) fn(key.second, key.first, v);
+  }
+}
+
+// x'Qx and its gradient 2Qx.
+double quadraticAt(const RowMatrix& q, const std::vector<double>& x, std::vector<double>* grad) {
+  double value = 0.0;
+  forEachEntry(q, [&](int i, int j, double v) {
+    const auto a = static_cast<Index>(i);
+    const auto b = static_cast<Index>(j);
+    value += v * x[a] * x[b];
+    if (grad) (*grad)[a] += 2 * v * x[b];
+  });
+  return value;
+}
+
+// A row of a linear program, by column.
+using SparseRow = std::vector<std::pair<int, double>>;
+
+// Adds the row to lp with bounds [lo, up].
+void addRow(LinearProgram& lp, const SparseRow& row, double lo, double up) {
+  const auto at = static_cast<int>(lp.rowLb.size());
+  for (const auto& [j, v] : row) lp.columns[static_cast<Index>(j)].emplace_back(at, v);
+  lp.rowLb.push_back(lo);
+  lp.rowUb.push_back(up);
+}
+
+}  // namespace
+
+bool convexProgram(const ModelRecord& m) {
+  if (!m.formulas.empty()) return false;
+  if (!m.objQ.empty() && hessianShape(m) == HessianShape::Indefinite) return false;
+  for (const auto& [row, q] : rowMatrices(m)) {
+    const auto r = static_cast<Index>(row);
+    const char type = m.rowType[r];
+    if (type == 'N') continue;
+    if (r < m.indicatorComplement.size() && m.indicatorComplement[r] != 0) return false;
+    if (type != 'L' && type != 'G') return false;
+    if (matrixShape(q, type == 'L' ? 1 : -1) == HessianShape::Indefinite) return false;
+  }
+  return true;
+}
+
+ConvexProof::ConvexProof(RunContext& ctx, const ModelRecord& m, NlpModel& model)
+    : ctx_(ctx), m_(m), model_(model), base_(assemble(m, /*mip=*/false)) {
+  if (base_.sense < 0) {
+    for (double& c : base_.obj) c = -c;
+    for (double& q : base_.qValue) q = -q;
+    base_.sense = 1;
+  }
+  for (auto& [row, q] : rowMatrices(m)) {
+    if (m.rowType[static_cast<Index>(row)] != 'N') rows_.emplace(row, std::move(q));
+  }
+}
+
+std::vector<double> ConvexProof::rowDuals(const std::vector<double>& lambda) const {
+  std::vector<double> y(static_cast<Index>(base_.nrows), 0.0);
+  for (int c = 0; c < model_.constraints(); ++c) {
+    y[static_cast<Index>(model_.conRow(c))] -= lambda[static_cast<Index>(c)];
+  }
+  if (model_.objectiveRow() >= 0) {
+    y[static_cast<Index>(model_.objectiveRow())] = model_.sense() * model_.objectiveRowDual();
+  }
+  return y;
+}
+
+EngineModel ConvexProof::tangents(const std::vector<double>& x) const {
+  EngineModel e = base_;
+  const auto n = static_cast<Index>(e.ncols);
+  std::vector<SparseRow> columns(n);
+  forEachMatrixEntry(
+      base_, [&](Index i, Index j, double a) { columns[j].emplace_back(static_cast<int>(i), a); });
+  std::vector<double> grad(n);
+  for (const auto& [row, q] : rows_) {
+    std::fill(grad.begin(), grad.end(), 0.0);
+    const double shift = quadraticAt(q, x, &grad);
+    const auto r = static_cast<Index>(row);
+    if (finite(e.rowLb[r])) e.rowLb[r] += shift;
+    if (finite(e.rowUb[r])) e.rowUb[r] += shift;
+    for (Index j = 0; j < n; ++j) {
+      if (grad[j] != 0.0) columns[j].emplace_back(row, grad[j]);
+    }
+  }
+  auto matrix = std::make_shared<ColumnMatrix>();
+  matrix->start.push_back(0);
+  for (SparseRow& column : columns) {
+    std::sort(column.begin(), column.end());
+    for (Index k = 0; k < column.size(); ++k) {
+      if (k > 0 && column[k].first == column[k - 1].first) {
+        matrix->value.back() += column[k].second;
+      } else {
+        matrix->index.push_back(column[k].first);
+        matrix->value.push_back(column[k].second);
+      }
+    }
+    matrix->start.push_back(static_cast<int>(matrix->index.size()));
+  }
+  e.start = matrix->start;
+  e.index = matrix->index;
+  e.value = matrix->value;
+  e.matrix = std::move(matrix);
+  return e;
+}
+
+bool ConvexProof::measuresOptimal(const std::vector<double>& x, const std::vector<double>& y) {
+  const EngineModel e = tangents(x);
+  QpPoint p{x, y, {}};
+  completeReducedCosts(e, p);
+  const RunSettings& s = ctx_.settings();
+  return qpOptimal(measureQpPoint(e, p), s.feasTol, s.optTol);
+}
+
+bool ConvexProof::optimum(NlpResult& r) {
+  if (!r.duals || r.x.size() != static_cast<Index>(model_.cols()) ||
+      r.lambda.size() != static_cast<Index>(model_.constraints())) {
+    return false;
+  }
+  QpPoint p{r.x, rowDuals(r.lambda), {}};
+  model_.completePoint(p.x.data());
+  if (measuresOptimal(p.x, p.y)) return true;
+  const RunSettings& s = ctx_.settings();
+  const auto stop = [&] { return pollStop(ctx_) != XPRS_STOP_NONE; };
+  for (int round = 0; round < kPolishRounds && !stop(); ++round) {
+    // The tangents' program with the Hessian of the Lagrangian F - y'g, whose gradient at the
+    // point is the objective's: Q_F - sum of y_i times each row's 2Q_i.
+    EngineModel e = tangents(p.x);
+    std::map<std::pair<Index, Index>, double> hessian;  // (column, row), row >= column
+    forEachHessianEntry(base_, [&](Index i, Index j, double q) { hessian[{j, i}] += q; });
+    for (const auto& [row, q] : rows_) {
+      const double yr = p.y[static_cast<Index>(row)];
+      if (yr == 0.0) continue;
+      for (const auto& [key, v] : q) {
+        hessian[{static_cast<Index>(key.first), static_cast<Index>(key.second)}] -= 2 * yr * v;
+      }
+    }
+    e.qStart.assign(1, 0);
+    e.qIndex.clear();
+    e.qValue.clear();
+    auto entry = hessian.begin();
+    for (Index j = 0; j < static_cast<Index>(e.ncols); ++j) {
+      for (; entry != hessian.end() && entry->first.first == j; ++entry) {
+        e.qIndex.push_back(static_cast<int>(entry->first.second));
+        e.qValue.push_back(entry->second);
+      }
+      e.qStart.push_back(static_cast<int>(e.qIndex.size()));
+    }
+    const std::vector<double> trueGradient = gradientOf(base_, p.x.data());
+    e.obj = trueGradient;
+    forEachHessianEntry(e, [&](Index i, Index j, double q) {
+      e.obj[i] -= q * p.x[j];
+      if (i != j) e.obj[j] -= q * p.x[i];
+    });
+    completeReducedCosts(e, p);
+    std::optional<QpPoint> polished = polishOnActiveSet(e, p, s.feasTol, s.optTol, stop);
+    if (!polished) return false;
+    p = std::move(*polished);
+    if (!measuresOptimal(p.x, p.y)) continue;
+    // The answer as it is reported: the engine's multipliers of its constraints.
+    NlpResult polishedResult = r;
+    polishedResult.x = p.x;
+    for (int c = 0; c < model_.constraints(); ++c) {
+      polishedResult.lambda[static_cast<Index>(c)] = -p.y[static_cast<Index>(model_.conRow(c))];
+    }
+    if (!measuresOptimal(p.x, rowDuals(polishedResult.lambda))) return false;
+    ctx_.message("The interior point's optimum was polished onto its active set", XPRS_MSG_INFO);
+    r = std::move(polishedResult);
+    return true;
+  }
+  return false;
+}
+
+bool ConvexProof::infeasible(const std::vector<double>& from) {
+  const auto n = static_cast<Index>(base_.ncols);
+  if (from.size() != n) return false;
+  LinearProgram lp = linearPart(base_);
+  std::map<int, SparseRow> linear;  // the linear parts of the quadratic rows
+  forEachMatrixEntry(base_, [&](Index i, Index j, double a) {
+    if (rows_.count(static_cast<int>(i)) != 0) {
+      linear[static_cast<int>(i)].emplace_back(static_cast<int>(j), a);
+    }
+  });
+  for (const auto& entry : rows_) {
+    lp.rowLb[static_cast<Index>(entry.first)] = -COIN_DBL_MAX;
+    lp.rowUb[static_cast<Index>(entry.first)] = COIN_DBL_MAX;
+  }
+  // The largest violation t of the cuts, in reporting tolerances of their rows.
+  const auto t = static_cast<int>(n);
+  lp.columns.emplace_back();
+  lp.colLb.push_back(0.0);
+  lp.colUb.push_back(COIN_DBL_MAX);
+  lp.obj.push_back(1.0);
+  const double tol = ctx_.settings().reportFeasTol;
+  CoinLog quiet = CoinLog::quiet(&ctx_);
+  std::vector<double> p = from;
+  std::vector<double> grad(n);
+  for (int round = 0; round < kCutRounds; ++round) {
+    int cuts = 0;
+    for (const auto& [row, q] : rows_) {
+      std::fill(grad.begin(), grad.end(), 0.0);
+      const double pqp = quadraticAt(q, p, &grad);
+      double value = pqp;
+      for (const auto& [j, a] : linear[row]) {
+        value += a * p[static_cast<Index>(j)];
+        grad[static_cast<Index>(j)] += a;
+      }
+      const auto r = static_cast<Index>(row);
+      const bool upper = finite(base_.rowUb[r]);
+      const double bound = upper ? base_.rowUb[r] : base_.rowLb[r];
+      const double allowance = tol * std::max(1.0, std::fabs(bound));
+      const double violation = upper ? value - bound : bound - value;
+      if (round > 0 && violation <= allowance) continue;
+      // The tangent at p, g(p) + grad'(x - p) = grad'x - p'Qp, holds every point of the row.
+      SparseRow cut;
+      for (Index j = 0; j < n; ++j) {
+        if (grad[j] != 0.0) cut.emplace_back(static_cast<int>(j), grad[j]);
+      }
+      cut.emplace_back(t, upper ? -allowance : allowance);
+      addRow(lp, cut, upper ? -COIN_DBL_MAX : bound + pqp, upper ? bound + pqp : COIN_DBL_MAX);
+      ++cuts;
+    }
+    // Every quadratic row holds at p, a point of the linear rows and bounds.
+    if (cuts == 0) return false;
+    ClpSimplex clp;
+    clp.passInMessageHandler(&quiet);
+    lp.load(clp);
+    tuneSimplex(clp);
+    if (const double left = timeLeft(ctx_); left > 0) clp.setMaximumWallSeconds(left);
+    clp.primal();
+    if (clpOutcome(clp) == ClpOutcome::Infeasible) {
+      recheckInfeasible(clp, ctx_.settings().answerTol);
+      if (clpOutcome(clp) == ClpOutcome::Infeasible) {
+        ctx_.message("The model is infeasible: its linear rows and bounds have no point",
+                     XPRS_MSG_INFO);
+        return true;
+      }
+    }
+    if (clpOutcome(clp) != ClpOutcome::Optimal) return false;
+    if (clp.objectiveValue() > kMargin) {
+      ctx_.message(text("The model is infeasible: tangent cuts of its quadratic rows leave every "
+                        "point of its linear rows and bounds ",
+                        clp.objectiveValue(), " times the feasibility tolerance beyond a row"),
+                   XPRS_MSG_INFO);
+      return true;
+    }
+    p.assign(clp.getColSolution(), clp.getColSolution() + n);
+    if (pollStop(ctx_) != XPRS_STOP_NONE) return false;
+  }
+  return false;
+}
+
+bool ConvexProof::unbounded(const NlpResult& r, const std::vector<double>& start,
+                            const std::function<bool(const std::vector<double>&)>& holds) {
+  LinearProgram lp = recessionProgram(base_);
+  // Q d = 0 for each quadratic row: one row per column of its Q.
+  for (const auto& entry : rows_) {
+    std::map<int, SparseRow> byColumn;
+    forEachEntry(entry.second, [&](int i, int j, double v) { byColumn[i].emplace_back(j, v); });
+    for (const auto& [col, row] : byColumn) addRow(lp, row, 0.0, 0.0);
+  }
+  CoinLog quiet = CoinLog::quiet(&ctx_);
+  ClpSimplex clp;
+  clp.passInMessageHandler(&quiet);
+  lp.load(clp);
+  tuneSimplex(clp);
+  if (const double left = timeLeft(ctx_); left > 0) clp.setMaximumWallSeconds(left);
+  clp.dual();
+  if (clpOutcome(clp) != ClpOutcome::Optimal) return false;
+  double scale = 1.0;
+  for (double c : base_.obj) scale = std::max(scale, std::fabs(c));
+  if (clp.objectiveValue() >= -ctx_.settings().answerTol * scale) return false;
+  if (holds(r.x)) return true;
+  // A point of the model: Ipopt without the objective.
+  ModelRecord points = m_;
+  std::fill(points.objectives.front().coef.begin(), points.objectives.front().coef.end(), 0.0);
+  points.objQ.clear();
+  points.objQCol1.clear();
+  points.objQCol2.clear();
+  points.objQVal.clear();
+  NlpModel feasibility(points, /*integers=*/false);
+  std::vector<double> from = start;
+  for (Index j = 0; j < from.size(); ++j) {
+    from[j] = std::clamp(from[j], feasibility.colLb()[j], feasibility.colUb()[j]);
+  }
+  const NlpResult found = runIpopt(ctx_, feasibility, from);
+  return holds(found.x);
+}
+
+}  // namespace xprs::standin
