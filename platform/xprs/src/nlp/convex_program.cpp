@@ -29,6 +29,8 @@ constexpr int kCutRounds = 50;
 // A model is infeasible when every point of its linear rows and bounds passes some quadratic row
 // by more than this many times the reporting tolerance of the row.
 constexpr double kMargin = 2.0;
+// Beyond this a point is far out along a ray (as the convex QP path takes it).
+constexpr double kFarOut = 1e8;
 
 bool finite(double bound) { return std::fabs(bound) < COIN_DBL_MAX; }
 
@@ -220,20 +222,25 @@ bool ConvexProof::optimum(NlpResult& r) {
   return false;
 }
 
+EngineModel ConvexProof::linearOnly() const {
+  EngineModel e = base_;
+  for (const auto& entry : rows_) {
+    e.rowLb[static_cast<Index>(entry.first)] = -COIN_DBL_MAX;
+    e.rowUb[static_cast<Index>(entry.first)] = COIN_DBL_MAX;
+  }
+  return e;
+}
+
 bool ConvexProof::infeasible(const std::vector<double>& from) {
   const auto n = static_cast<Index>(base_.ncols);
   if (from.size() != n) return false;
-  LinearProgram lp = linearPart(base_);
+  LinearProgram lp = linearPart(linearOnly());
   std::map<int, SparseRow> linear;  // the linear parts of the quadratic rows
   forEachMatrixEntry(base_, [&](Index i, Index j, double a) {
     if (rows_.count(static_cast<int>(i)) != 0) {
       linear[static_cast<int>(i)].emplace_back(static_cast<int>(j), a);
     }
   });
-  for (const auto& entry : rows_) {
-    lp.rowLb[static_cast<Index>(entry.first)] = -COIN_DBL_MAX;
-    lp.rowUb[static_cast<Index>(entry.first)] = COIN_DBL_MAX;
-  }
   // The largest violation t of the cuts, in reporting tolerances of their rows.
   const auto t = static_cast<int>(n);
   lp.columns.emplace_back();
@@ -242,7 +249,19 @@ bool ConvexProof::infeasible(const std::vector<double>& from) {
   lp.obj.push_back(1.0);
   const double tol = ctx_.settings().reportFeasTol;
   CoinLog quiet = CoinLog::quiet(&ctx_);
+  // Cuts at a point far out along a ray (a diverging run's) have coefficients no program can
+  // take: the cuts then start at a point of the linear rows and bounds.
   std::vector<double> p = from;
+  if (!std::all_of(p.begin(), p.end(), [](double v) { return std::fabs(v) <= kFarOut; })) {
+    LinearPoint linear = findLinearPoint(linearOnly(), ctx_.settings().answerTol, quiet);
+    if (linear.verdict == LinearPoint::Verdict::None) {
+      ctx_.message("The model is infeasible: its linear rows and bounds have no point",
+                   XPRS_MSG_INFO);
+      return true;
+    }
+    if (linear.verdict != LinearPoint::Verdict::Found) return false;
+    p = std::move(linear.x);
+  }
   std::vector<double> grad(n);
   for (int round = 0; round < kCutRounds; ++round) {
     int cuts = 0;
@@ -277,13 +296,16 @@ bool ConvexProof::infeasible(const std::vector<double>& from) {
     tuneSimplex(clp);
     if (const double left = timeLeft(ctx_); left > 0) clp.setMaximumWallSeconds(left);
     clp.primal();
+    // t is free upward: the program has no point only when the linear rows and bounds have
+    // none, which their own program decides.
     if (clpOutcome(clp) == ClpOutcome::Infeasible) {
-      recheckInfeasible(clp, ctx_.settings().answerTol);
-      if (clpOutcome(clp) == ClpOutcome::Infeasible) {
+      const bool none = findLinearPoint(linearOnly(), ctx_.settings().answerTol, quiet).verdict ==
+                        LinearPoint::Verdict::None;
+      if (none) {
         ctx_.message("The model is infeasible: its linear rows and bounds have no point",
                      XPRS_MSG_INFO);
-        return true;
       }
+      return none;
     }
     if (clpOutcome(clp) != ClpOutcome::Optimal) return false;
     if (clp.objectiveValue() > kMargin) {
@@ -299,7 +321,7 @@ bool ConvexProof::infeasible(const std::vector<double>& from) {
   return false;
 }
 
-bool ConvexProof::unbounded(const NlpResult& r, const std::vector<double>& start,
+bool ConvexProof::unbounded(const std::vector<double>& start,
                             const std::function<bool(const std::vector<double>&)>& holds) {
   LinearProgram lp = recessionProgram(base_);
   // Q d = 0 for each quadratic row: one row per column of its Q.
@@ -319,14 +341,23 @@ bool ConvexProof::unbounded(const NlpResult& r, const std::vector<double>& start
   double scale = 1.0;
   for (double c : base_.obj) scale = std::max(scale, std::fabs(c));
   if (clp.objectiveValue() >= -ctx_.settings().answerTol * scale) return false;
-  if (holds(r.x)) return true;
-  // A point of the model: Ipopt without the objective.
+  // A point of the model: the one nearest to start, which Ipopt finds as the minimum of
+  // |x - start|^2 / 2. Without an objective its iterates wander far out along the ray, where the
+  // rows' huge terms leave their values unknown.
   ModelRecord points = m_;
-  std::fill(points.objectives.front().coef.begin(), points.objectives.front().coef.end(), 0.0);
-  points.objQ.clear();
+  points.sense = 1;
+  points.objectives.front().rhs = 0.0;
   points.objQCol1.clear();
   points.objQCol2.clear();
   points.objQVal.clear();
+  points.objQ.clear();
+  std::vector<double>& c = points.objectives.front().coef;
+  c.assign(start.size(), 0.0);
+  for (Index j = 0; j < start.size(); ++j) {
+    const int col = static_cast<int>(j);
+    points.objQ[{col, col}] = 1.0;
+    c[j] = -start[j];
+  }
   NlpModel feasibility(points, /*integers=*/false);
   std::vector<double> from = start;
   for (Index j = 0; j < from.size(); ++j) {

@@ -48,9 +48,9 @@ class ConvexProof {
   // True when the model has no point: tangent cuts from the point from (any point of the columns).
   bool infeasible(const std::vector<double>& from);
   // True when the objective falls without bound along a direction of the recession cone and the
-  // model has a point: r's point when holds(r.x), else the point an Ipopt run finds without the
-  // objective.
-  bool unbounded(const NlpResult& r, const std::vector<double>& start,
+  // model has a point, which an Ipopt run without the objective from start looks for once a
+  // linear program has found the direction.
+  bool unbounded(const std::vector<double>& start,
                  const std::function<bool(const std::vector<double>&)>& holds);
 
   // A row's quadratic part: entries (i, j), i <= j, of its symmetric Q in x'Qx.
@@ -61,6 +61,8 @@ class ConvexProof {
   [[nodiscard]] std::vector<double> rowDuals(const std::vector<double>& lambda) const;
   // The program of the rows' tangents at x (the quadratic rows replaced by them), minimising.
   [[nodiscard]] EngineModel tangents(const std::vector<double>& x) const;
+  // The linear rows and bounds: the quadratic rows freed.
+  [[nodiscard]] EngineModel linearOnly() const;
   // True when (x, y) measures as an optimum of the tangents' program at x.
   [[nodiscard]] bool measuresOptimal(const std::vector<double>& x, const std::vector<double>& y);
 

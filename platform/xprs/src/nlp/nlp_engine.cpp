@@ -543,36 +543,46 @@ void refuseUnanswered(NonlinearRun& nr, const NlpResult& r, bool violates) {
   }
 }
 
-// True when a continuous convex program's verdict is proven (see ConvexProof): Ipopt's optimum,
-// or, unless a limit or an interrupt stopped the run, no point or a ray with a point, which then
-// replace r.
-bool proveConvex(NonlinearRun& nr, NlpResult& r) {
+// A verdict of a convex program reached without the engine's answer, with the run's counts.
+NlpResult provenVerdict(int solStatus, const NlpResult& run) {
+  NlpResult decided;
+  decided.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
+  decided.solStatus = solStatus;
+  decided.iterations = run.iterations;
+  decided.evaluations = run.evaluations;
+  decided.evalSeconds = run.evalSeconds;
+  return decided;
+}
+
+// True when a continuous convex program is proven unbounded before Ipopt runs (see
+// ConvexProof::unbounded): Ipopt's iterates only diverge, slowly, on such a model.
+bool provenUnbounded(NonlinearRun& nr) {
   ConvexProof proof(nr.ctx, nr.solved(), *nr.model);
   const double tol = nr.ctx.settings().reportFeasTol;
-  if (r.solStatus == XPRS_SOLSTATUS_OPTIMAL) {
-    if (!optimumViolates(*nr.model, r, tol) && proof.optimum(r)) return true;
+  if (!proof.unbounded(
+          nr.start, [&](const std::vector<double>& x) { return pointHolds(*nr.model, x, tol); })) {
+    return false;
+  }
+  nr.ctx.message(
+      "The model is unbounded: it has a point and a ray along which the objective improves "
+      "without limit",
+      XPRS_MSG_INFO);
+  return true;
+}
+
+// True when a continuous convex program's verdict is proven (see ConvexProof): Ipopt's optimum,
+// or, unless a limit or an interrupt stopped the run, no point, which then replaces r.
+bool proveConvex(NonlinearRun& nr, NlpResult& r) {
+  ConvexProof proof(nr.ctx, nr.solved(), *nr.model);
+  if (r.solStatus == XPRS_SOLSTATUS_OPTIMAL &&
+      !optimumViolates(*nr.model, r, nr.ctx.settings().reportFeasTol) && proof.optimum(r)) {
+    return true;
   }
   if (r.solveStatus == XPRS_SOLVESTATUS_STOPPED && r.stopStatus != XPRS_STOP_ITERLIMIT) {
     return false;
   }
-  const auto holds = [&](const std::vector<double>& x) { return pointHolds(*nr.model, x, tol); };
-  NlpResult decided;
-  decided.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
-  decided.iterations = r.iterations;
-  decided.evaluations = r.evaluations;
-  decided.evalSeconds = r.evalSeconds;
-  if (proof.infeasible(r.x.size() == nr.start.size() ? r.x : nr.start)) {
-    decided.solStatus = XPRS_SOLSTATUS_INFEASIBLE;
-  } else if (proof.unbounded(r, nr.start, holds)) {
-    nr.ctx.message(
-        "The model is unbounded: it has a point and a ray along which the objective "
-        "improves without limit",
-        XPRS_MSG_INFO);
-    decided.solStatus = XPRS_SOLSTATUS_UNBOUNDED;
-  } else {
-    return false;
-  }
-  r = std::move(decided);
+  if (!proof.infeasible(r.x.size() == nr.start.size() ? r.x : nr.start)) return false;
+  r = provenVerdict(XPRS_SOLSTATUS_INFEASIBLE, r);
   return true;
 }
 
@@ -584,9 +594,10 @@ NlpResult runEngine(NonlinearRun& nr) {
   NlpModel& model = *nr.model;
   if (allFixed(model)) return onlyPoint(model, nr.integers, nr.ctx.settings().reportFeasTol);
   NlpRunLock lock;
+  const bool proving = nr.convex && !nr.integers;
+  if (proving && provenUnbounded(nr)) return provenVerdict(XPRS_SOLSTATUS_UNBOUNDED, NlpResult{});
   NlpResult r =
       nr.integers ? runBonmin(nr.ctx, model, nr.start) : runIpopt(nr.ctx, model, nr.start);
-  const bool proving = nr.convex && !nr.integers;
   if (proving && proveConvex(nr, r)) return r;
   rescueInfeasible(nr, r);
   const bool violates = distrustAnswer(nr, r);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/convex_qcqp_cases.hpp"
 #include "tests/support/formula_tokens.hpp"
 #include "tests/support/qcqp_optimum.hpp"
 #include "tests/support/standin_test.hpp"
@@ -751,6 +752,31 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
          ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 10, c1, c2, q), 0);
        },
        XPRS_OPTIMIZETYPE_LP},
+      // Far from the origin: x, y free, (x - 5000)^2 + (y + 3000)^2 <= 100^2 reaches x + y <=
+      // 2000 + 100 sqrt 2 at most. The row passes its tolerance by 35000 where the line comes
+      // nearest; Ipopt ended "infeasible", a local verdict.
+      {"circle at (5000, -3000) and x + y >= 2300 beyond its reach",
+       [](NlpTest& t) {
+         t.addCols({kFree, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {1, 0});
+         const int row = t.addRow('L', 1e4 - 3.4e7, {0, 1}, {-1e4, 6e3});
+         const int c[] = {0, 1};
+         const double q[] = {1, 1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 2, c, c, q), 0);
+         t.addRow('G', 2300, {0, 1}, {1, 1});
+       },
+       XPRS_OPTIMIZETYPE_LP},
+      // min -x with (y - 4000)^2 <= 100, x - y >= 3000, x >= 5000: the row's Q = diag(0, 1)
+      // leaves d = (1, 0) in its recession cone, and the objective falls along it.
+      {"ray along x beside (y - 4000)^2 <= 100, far from the origin",
+       [](NlpTest& t) {
+         t.addCols({5000, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {-1, 0});
+         const int row = t.addRow('L', 100 - 1.6e7, {1}, {-8000});
+         const int c[] = {1};
+         const double q[] = {1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 1, c, c, q), 0);
+         t.addRow('G', 3000, {0, 1}, {1, -1});
+       },
+       XPRS_OPTIMIZETYPE_LP, XPRS_SOLSTATUS_UNBOUNDED},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -766,6 +792,29 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
     ASSERT_EQ(XPRSgetsolution(prob_, &status, &x, 0, 0), 0);
     EXPECT_EQ(status, XPRS_SOLAVAILABLE_NOTFOUND);
   }
+}
+
+// Convex QCQPs with their verdicts known by construction (see convex_qcqp_cases.hpp), near the
+// origin and far from it: no answer is wrong, and every one is proven (optimal, infeasible or
+// unbounded as a continuous program). Case 44 diverged along its ray, and tangent cuts at the
+// iterate 1e30 out had called it infeasible. bench/platform/xprs/convex_verdicts.cpp runs the
+// larger set.
+TEST_F(NlpTest, ConvexQcqpsWithVerdictsKnownByConstructionAreProven) {
+  int proven = 0;
+  int count = 0;
+  for (int k = 30; k < 54; ++k) {
+    SCOPED_TRACE(k);
+    const qel_test::ConvexCase c = qel_test::convexCase(1, k);
+    fresh();
+    ASSERT_EQ(qel_test::loadConvexCase(prob_, c), 0) << lastError();
+    const Outcome o = optimize();
+    const qel_test::Grade g = qel_test::gradeConvexAnswer(c, o.rc, o.sol, o.optType, o.obj);
+    EXPECT_NE(g, qel_test::Grade::Wrong)
+        << "solution status " << o.sol << ", objective " << o.obj << " against " << c.objective;
+    proven += g != qel_test::Grade::Wrong && g != qel_test::Grade::Weaker ? 1 : 0;
+    ++count;
+  }
+  EXPECT_GE(100 * proven, 98 * count);
 }
 
 // A linear row given twice, or twice and scaled, makes the equalities' Jacobian rank deficient:
