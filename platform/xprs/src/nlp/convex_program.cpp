@@ -23,7 +23,7 @@ namespace {
 using Index = std::size_t;
 using RowMatrix = ConvexProof::RowMatrix;
 
-// Rounds of the polish of an optimum, and of tangent cuts.
+// Rounds of the polish of an optimum, and of tangent cuts (more while a run's time limit lasts).
 constexpr int kPolishRounds = 5;
 constexpr int kCutRounds = 50;
 // A model is infeasible when every point of its linear rows and bounds passes some quadratic row
@@ -88,7 +88,7 @@ bool convexProgram(const ModelRecord& m) {
     const char type = m.rowType[r];
     if (type == 'N') continue;
     if (r < m.indicatorComplement.size() && m.indicatorComplement[r] != 0) return false;
-    if (type != 'L' && type != 'G') return false;
+    // Rows of type 'E' and 'R' hold no quadratic terms (XPRSaddqmatrix64 refuses them).
     if (matrixShape(q, type == 'L' ? 1 : -1) == HessianShape::Indefinite) return false;
   }
   return true;
@@ -263,7 +263,8 @@ bool ConvexProof::infeasible(const std::vector<double>& from) {
     p = std::move(linear.x);
   }
   std::vector<double> grad(n);
-  for (int round = 0; round < kCutRounds; ++round) {
+  const bool timed = ctx_.settings().timeLimit > 0;
+  for (int round = 0; round < kCutRounds || (timed && !ctx_.pastTimeLimit()); ++round) {
     int cuts = 0;
     for (const auto& [row, q] : rows_) {
       std::fill(grad.begin(), grad.end(), 0.0);

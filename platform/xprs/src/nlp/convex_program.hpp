@@ -34,7 +34,7 @@ namespace xprs::standin {
 // True when m is a convex program: no formulas, a convex objective (within the rounding of its
 // data, as for a QP), and every row with a quadratic part convex on its one finite side: its Q
 // positive semi-definite below an upper side ('L'), negative semi-definite above a lower one
-// ('G'). An equality or ranged row with a quadratic part is none, nor a quadratic indicator row.
+// ('G'). A quadratic indicator row is none (its big-M form is left to the local path).
 [[nodiscard]] bool convexProgram(const ModelRecord& m);
 
 // The proofs for the continuous convex program m, the model the engine solved as model.
@@ -45,7 +45,9 @@ class ConvexProof {
   // True when r's point and multipliers are an optimum (see the file comment). A polished
   // optimum replaces r's point and multipliers, and is measured again as r reports it.
   bool optimum(NlpResult& r);
-  // True when the model has no point: tangent cuts from the point from (any point of the columns).
+  // True when the model has no point: tangent cuts from the point from (any point of the
+  // columns), round after round while the run's time limit lasts, until the program's point keeps
+  // every row.
   bool infeasible(const std::vector<double>& from);
   // True when the objective falls without bound along a direction of the recession cone and the
   // model has a point, which an Ipopt run without the objective from start looks for once a

@@ -620,11 +620,17 @@ TEST_F(NlpTest, InterruptAndTimeLimitStopTheNlpWithTheirStopStatus) {
 // min 2 x1 + 2 x2 - 4 x3 s.t. -3 (x0 + x1 + x2 + x3) >= -2 and that sum plus the convex
 // 0.5 (6 (x0 + x1 + x3) - x2)^2 <= 8, x0 in [0, 8], x1 <= 8: unbounded along a ray on which
 // the square is 0. Stopped out there, the iterate's terms near 1e34 cancel, so the row's value
-// is rounding noise: the point is no solution, whatever that noise says.
+// is rounding noise: the point is no solution, whatever that noise says. The row x0^2 >= -1,
+// which always holds, keeps the model off the convex path: there the ray is found before Ipopt
+// runs.
 TEST_F(NlpTest, IterateWhoseRowsCannotBeEvaluatedIsNoSolution) {
   addCols({0, kFree, kFree, kFree}, {8, 8, XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {0, 2, 2, -4});
   addRow('G', -2, {0, 1, 2, 3}, {-3, -3, -3, -3});
   const int row = addRow('L', 8, {0, 1, 2, 3}, {-3, -3, -3, -3});
+  const int never = addRow('G', -1);
+  const int x0[] = {0};
+  const double one[] = {1};
+  ASSERT_EQ(XPRSaddqmatrix64(prob_, never, 1, x0, x0, one), 0);
   const int a[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3};
   const int b[] = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3};
   const double v[] = {18, 18, -3, 18, 18, -3, 18, 0.5, -3, 18};
@@ -661,6 +667,29 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
                          op(XPRS_OP_PLUS)});
        },
        XPRS_OPTIMIZETYPE_LOCAL},
+      // x^2 + y^2 >= 3 over [0, 1]^2: a convex Q above a lower side is no convex row, and the
+      // verdict stays a local one.
+      {"x^2 + y^2 >= 3 over the unit box",
+       [](NlpTest& t) {
+         t.addCols({0, 0}, {1, 1}, {1, 1});
+         const int row = t.addRow('G', 3);
+         const int c[] = {0, 1};
+         const double q[] = {1, 1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 2, c, c, q), 0);
+       },
+       XPRS_OPTIMIZETYPE_LOCAL},
+      // -x^2 - y^2 >= -1 is the unit disc, a convex row above its lower side, which x + y >= 2
+      // misses: a proven verdict.
+      {"-x^2 - y^2 >= -1 and x + y >= 2",
+       [](NlpTest& t) {
+         t.addCols({kFree, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {1, 1});
+         const int row = t.addRow('G', -1);
+         const int c[] = {0, 1};
+         const double q[] = {-1, -1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 2, c, c, q), 0);
+         t.addRow('G', 2, {0, 1}, {1, 1});
+       },
+       XPRS_OPTIMIZETYPE_LP},
       {"integer column without an integer in [0.2, 0.8]",
        [](NlpTest& t) {
          t.addCols({0.2}, {0.8});
@@ -738,6 +767,18 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
          ASSERT_EQ(XPRSchgmqobj64(t.prob_, 10, o1.data(), o2.data(), oq.data()), 0);
        },
        XPRS_OPTIMIZETYPE_LP, XPRS_SOLSTATUS_UNBOUNDED},
+      // min x with x^2 <= y falls along the parabola, not along a ray: no direction of the row's
+      // recession cone (x = 0) improves the objective. Ipopt's iterates diverge, and tangent cuts
+      // at their last point, 1e30 out, had called the model infeasible; the boxes decide it.
+      {"min x with x^2 <= y",
+       [](NlpTest& t) {
+         t.addCols({kFree, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {1, 0});
+         const int row = t.addRow('L', 0, {1}, {-1});
+         const int c[] = {0};
+         const double q[] = {1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 1, c, c, q), 0);
+       },
+       XPRS_OPTIMIZETYPE_LP, XPRS_SOLSTATUS_UNBOUNDED},
       // The rows ask for s + x2 <= 4/3 and (6s - x2)^2 / 2 <= 1 + 3 (s + x2) with s = x0 + x1 +
       // x3 and x2 >= 2. Ipopt's iterates diverge and the boxes decide nothing; the row is convex
       // and its tangent cuts show that no point keeps it.
@@ -797,12 +838,15 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
 // Convex QCQPs with their verdicts known by construction (see convex_qcqp_cases.hpp), near the
 // origin and far from it: no answer is wrong, and every one is proven (optimal, infeasible or
 // unbounded as a continuous program). Case 44 diverged along its ray, and tangent cuts at the
-// iterate 1e30 out had called it infeasible. bench/platform/xprs/convex_verdicts.cpp runs the
-// larger set.
+// iterate 1e30 out had called it infeasible; on cases 95 and 206 a point of the model found
+// without an objective lay so far out along the ray that its rows could not be evaluated.
+// bench/platform/xprs/convex_verdicts.cpp runs the larger set.
 TEST_F(NlpTest, ConvexQcqpsWithVerdictsKnownByConstructionAreProven) {
+  std::vector<int> sample = {95, 206};
+  for (int k = 30; k < 54; ++k) sample.push_back(k);
   int proven = 0;
   int count = 0;
-  for (int k = 30; k < 54; ++k) {
+  for (const int k : sample) {
     SCOPED_TRACE(k);
     const qel_test::ConvexCase c = qel_test::convexCase(1, k);
     fresh();
