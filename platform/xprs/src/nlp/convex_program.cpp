@@ -6,6 +6,7 @@
 #include <coin/CoinFinite.hpp>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "engine/clp_checks.hpp"
@@ -171,6 +172,13 @@ bool ConvexProof::optimum(NlpResult& r) {
   QpPoint p{r.x, rowDuals(r.lambda), {}};
   model_.completePoint(p.x.data());
   if (measuresOptimal(p.x, p.y)) return true;
+  if (std::optional<std::vector<double>> y = multipliersAt(p.x)) {
+    const QpPoint found{p.x, std::move(*y), {}};
+    if (measuresOptimal(found.x, found.y) &&
+        takes(r, found, "The optimum's multipliers were found by a linear program")) {
+      return true;
+    }
+  }
   const RunSettings& s = ctx_.settings();
   const auto stop = [&] { return pollStop(ctx_) != XPRS_STOP_NONE; };
   for (int round = 0; round < kPolishRounds && !stop(); ++round) {
@@ -207,19 +215,74 @@ bool ConvexProof::optimum(NlpResult& r) {
     std::optional<QpPoint> polished = polishOnActiveSet(e, p, s.feasTol, s.optTol, stop);
     if (!polished) return false;
     p = std::move(*polished);
-    if (!measuresOptimal(p.x, p.y)) continue;
-    // The answer as it is reported: the engine's multipliers of its constraints.
-    NlpResult polishedResult = r;
-    polishedResult.x = p.x;
-    for (int c = 0; c < model_.constraints(); ++c) {
-      polishedResult.lambda[static_cast<Index>(c)] = -p.y[static_cast<Index>(model_.conRow(c))];
+    if (measuresOptimal(p.x, p.y)) {
+      return takes(r, p, "The interior point's optimum was polished onto its active set");
     }
-    if (!measuresOptimal(p.x, rowDuals(polishedResult.lambda))) return false;
-    ctx_.message("The interior point's optimum was polished onto its active set", XPRS_MSG_INFO);
-    r = std::move(polishedResult);
-    return true;
   }
   return false;
+}
+
+std::optional<std::vector<double>> ConvexProof::multipliersAt(const std::vector<double>& x) {
+  const EngineModel e = tangents(x);
+  const std::vector<double> act = activityOf(e, x.data());
+  const std::vector<double> gradient = gradientOf(e, x.data());
+  const double tol = ctx_.settings().feasTol;
+  const auto at = [&](double v, double bound) {
+    return finite(bound) && std::fabs(v - bound) <= tol * std::max(1.0, std::fabs(bound));
+  };
+  // Rows: A'y + d + r+ - r- = the gradient, one per column.
+  LinearProgram lp;
+  lp.rowLb = gradient;
+  lp.rowUb = gradient;
+  const auto add = [&](double lo, double up, double cost) {
+    lp.columns.emplace_back();
+    lp.colLb.push_back(lo);
+    lp.colUb.push_back(up);
+    lp.obj.push_back(cost);
+    return static_cast<int>(lp.columns.size()) - 1;
+  };
+  // A held side's multiplier: free at both sides (an equality), of the side's sign at one.
+  const auto multiplier = [&](double v, double lo, double up) {
+    const bool low = at(v, lo);
+    const bool high = at(v, up);
+    if (!low && !high) return -1;
+    return add(high ? -COIN_DBL_MAX : 0.0, low ? COIN_DBL_MAX : 0.0, 0.0);
+  };
+  std::vector<int> rowVar(act.size());
+  for (Index i = 0; i < act.size(); ++i) rowVar[i] = multiplier(act[i], e.rowLb[i], e.rowUb[i]);
+  forEachMatrixEntry(e, [&](Index i, Index j, double a) {
+    if (rowVar[i] >= 0) lp.columns[static_cast<Index>(rowVar[i])].emplace_back(j, a);
+  });
+  for (Index j = 0; j < x.size(); ++j) {
+    const int d = multiplier(x[j], e.colLb[j], e.colUb[j]);
+    if (d >= 0) lp.columns[static_cast<Index>(d)].emplace_back(j, 1.0);
+    lp.columns[static_cast<Index>(add(0.0, COIN_DBL_MAX, 1.0))].emplace_back(j, 1.0);
+    lp.columns[static_cast<Index>(add(0.0, COIN_DBL_MAX, 1.0))].emplace_back(j, -1.0);
+  }
+  CoinLog quiet = CoinLog::quiet(&ctx_);
+  ClpSimplex clp;
+  clp.passInMessageHandler(&quiet);
+  lp.load(clp);
+  tuneSimplex(clp);
+  clp.primal();
+  if (clpOutcome(clp) != ClpOutcome::Optimal) return std::nullopt;
+  std::vector<double> y(act.size(), 0.0);
+  for (Index i = 0; i < y.size(); ++i) {
+    if (rowVar[i] >= 0) y[i] = clp.getColSolution()[rowVar[i]];
+  }
+  return y;
+}
+
+bool ConvexProof::takes(NlpResult& r, const QpPoint& p, const char* how) {
+  NlpResult answer = r;
+  answer.x = p.x;
+  for (int c = 0; c < model_.constraints(); ++c) {
+    answer.lambda[static_cast<Index>(c)] = -p.y[static_cast<Index>(model_.conRow(c))];
+  }
+  if (!measuresOptimal(p.x, rowDuals(answer.lambda))) return false;
+  ctx_.message(how, XPRS_MSG_INFO);
+  r = std::move(answer);
+  return true;
 }
 
 EngineModel ConvexProof::linearOnly() const {

@@ -20,10 +20,12 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/engine_model.hpp"
+#include "engine/qp_polish.hpp"
 #include "engine/run_context.hpp"
 #include "library.hpp"
 #include "nlp/nlp_engine.hpp"
@@ -65,6 +67,15 @@ class ConvexProof {
   [[nodiscard]] EngineModel tangents(const std::vector<double>& x) const;
   // The linear rows and bounds: the quadratic rows freed.
   [[nodiscard]] EngineModel linearOnly() const;
+  // Multipliers of the rows at the point x from a linear program: the rows and bounds x holds at
+  // a side (within the feasibility tolerance) take multipliers of that side's sign, the others
+  // none, and the program minimises the stationarity they leave unmet. At a degenerate optimum
+  // (more sides held than columns) Ipopt's own multipliers leave a gap. Nothing when the program
+  // has no optimum.
+  [[nodiscard]] std::optional<std::vector<double>> multipliersAt(const std::vector<double>& x);
+  // Takes the point p (x and the rows' duals) as r's answer when, read back through Ipopt's
+  // multipliers as r reports them, it still measures as an optimum; how goes to the log.
+  bool takes(NlpResult& r, const QpPoint& p, const char* how);
   // True when (x, y) measures as an optimum of the tangents' program at x.
   [[nodiscard]] bool measuresOptimal(const std::vector<double>& x, const std::vector<double>& y);
 

@@ -510,18 +510,47 @@ TEST_F(NlpTest, SmallMiqpIsSolvedByBranchAndBoundWithMipCallbacks) {
 
 // min exp(x) - 3x over the integers 0..5: 1 (e - 3) beats 2 (e^2 - 6); the relaxation has ln 3.
 TEST_F(NlpTest, IntegerFormulaModelIsALocalMipAnswer) {
-  addCols({0}, {5});
-  const int c[] = {0};
-  const char types[] = {'I'};
-  ASSERT_EQ(XPRSchgcoltype(prob_, 1, c, types), 0);
-  formula(-1, {mark(), col(0), fn(XPRS_IFUN_EXP), con(3), col(0), op(XPRS_OP_MULTIPLY),
-               op(XPRS_OP_MINUS)});
-  const Outcome o = optimize();
-  EXPECT_EQ(o.rc, 0) << lastError();
-  EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
-  EXPECT_EQ(o.optType, XPRS_OPTIMIZETYPE_LOCAL);
-  EXPECT_NEAR(o.obj, std::numbers::e - 3, 1e-7);
-  EXPECT_NEAR(values(XPRSgetsolution, 1, XPRS_SOLAVAILABLE_OPTIMAL)[0], 1, 1e-7);
+  struct Case {
+    const char* what;
+    std::function<void(NlpTest&)> build;
+    int optType;
+    double objective, x0;
+  };
+  const Case cases[] = {
+      {"min exp(x) - 3x over the integers in [0, 5]",
+       [](NlpTest& t) {
+         t.addCols({0}, {5});
+         t.integers({0});
+         t.formula(-1, {mark(), col(0), fn(XPRS_IFUN_EXP), con(3), col(0), op(XPRS_OP_MULTIPLY),
+                        op(XPRS_OP_MINUS)});
+       },
+       XPRS_OPTIMIZETYPE_LOCAL, std::numbers::e - 3, 1},
+      // A convex row: Bonmin's search is exact, and its optimum (1, 1) a global one, a MIP's.
+      {"min -x - y over the integers with x^2 + y^2 <= 2.5",
+       [](NlpTest& t) {
+         t.addCols({kFree, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {-1, -1});
+         t.integers({0, 1});
+         const int row = t.addRow('L', 2.5);
+         const int c[] = {0, 1};
+         const double q[] = {1, 1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 2, c, c, q), 0);
+       },
+       XPRS_OPTIMIZETYPE_MIP, -2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    c.build(*this);
+    const Outcome o = optimize();
+    EXPECT_EQ(o.rc, 0) << lastError();
+    EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
+    EXPECT_EQ(o.optType, c.optType);
+    int mipStatus = -1;
+    EXPECT_EQ(XPRSgetintattrib(prob_, XPRS_MIPSTATUS, &mipStatus), 0);
+    EXPECT_EQ(mipStatus, XPRS_MIP_OPTIMAL);
+    EXPECT_NEAR(o.obj, c.objective, 1e-7);
+    EXPECT_NEAR(values(XPRSgetsolution, 1, XPRS_SOLAVAILABLE_OPTIMAL)[0], c.x0, 1e-7);
+  }
 }
 
 // min -x + 9 (1 - b)  s.t.  x^2 <= 4 while b = 1 (complement 1) or while b = 0 (complement -1),
@@ -839,10 +868,11 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
 // origin and far from it: no answer is wrong, and every one is proven (optimal, infeasible or
 // unbounded as a continuous program). Case 44 diverged along its ray, and tangent cuts at the
 // iterate 1e30 out had called it infeasible; on cases 95 and 206 a point of the model found
-// without an objective lay so far out along the ray that its rows could not be evaluated.
+// without an objective lay so far out along the ray that its rows could not be evaluated; case
+// 198's optimum holds five sides on three columns, and Ipopt's multipliers there left a gap.
 // bench/platform/xprs/convex_verdicts.cpp runs the larger set.
 TEST_F(NlpTest, ConvexQcqpsWithVerdictsKnownByConstructionAreProven) {
-  std::vector<int> sample = {95, 206};
+  std::vector<int> sample = {95, 198, 206};
   for (int k = 30; k < 54; ++k) sample.push_back(k);
   int proven = 0;
   int count = 0;
