@@ -90,7 +90,9 @@ bool convexProgram(const ModelRecord& m) {
     if (type == 'N') continue;
     if (r < m.indicatorComplement.size() && m.indicatorComplement[r] != 0) return false;
     // Rows of type 'E' and 'R' hold no quadratic terms (XPRSaddqmatrix64 refuses them).
-    if (matrixShape(q, type == 'L' ? 1 : -1) == HessianShape::Indefinite) return false;
+    // A tangent cut holds every point of the row only where the row is convex: no allowance for
+    // the rounding of its data, unlike the objective's.
+    if (matrixShape(q, type == 'L' ? 1 : -1) != HessianShape::SemiDefinite) return false;
   }
   return true;
 }

@@ -36,7 +36,8 @@ namespace xprs::standin {
 // True when m is a convex program: no formulas, a convex objective (within the rounding of its
 // data, as for a QP), and every row with a quadratic part convex on its one finite side: its Q
 // positive semi-definite below an upper side ('L'), negative semi-definite above a lower one
-// ('G'). A quadratic indicator row is none (its big-M form is left to the local path).
+// ('G'), to the factorization's shift alone. A quadratic indicator row is none (its big-M form is
+// left to the local path).
 [[nodiscard]] bool convexProgram(const ModelRecord& m);
 
 // The proofs for the continuous convex program m, the model the engine solved as model.
