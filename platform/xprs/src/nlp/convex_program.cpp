@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <tuple>
 
 #include "engine/clp_checks.hpp"
 #include "engine/clp_settings.hpp"
@@ -71,6 +70,22 @@ double quadraticAt(const RowMatrix& q, const std::vector<double>& x, std::vector
 // A row of a linear program, by column.
 using SparseRow = std::vector<std::pair<int, double>>;
 
+// Moves the nonzero entries of the dense vector grad at the columns of q and of extra to out, as
+// (column, value), and leaves grad zero there.
+void takeGradient(const RowMatrix& q, const SparseRow& extra, std::vector<double>& grad,
+                  SparseRow& out) {
+  const auto take = [&](int j) {
+    double& g = grad[static_cast<Index>(j)];
+    if (g != 0.0) out.emplace_back(j, g);
+    g = 0.0;
+  };
+  for (const auto& entry : q) {
+    take(entry.first.first);
+    take(entry.first.second);
+  }
+  for (const auto& entry : extra) take(entry.first);
+}
+
 // Adds the row to lp with bounds [lo, up].
 void addRow(LinearProgram& lp, const SparseRow& row, double lo, double up) {
   const auto at = static_cast<int>(lp.rowLb.size());
@@ -127,15 +142,15 @@ EngineModel ConvexProof::tangents(const std::vector<double>& x) const {
   forEachMatrixEntry(
       base_, [&](Index i, Index j, double a) { columns[j].emplace_back(static_cast<int>(i), a); });
   std::vector<double> grad(n);
+  SparseRow entries;
   for (const auto& [row, q] : rows_) {
-    std::fill(grad.begin(), grad.end(), 0.0);
     const double shift = quadraticAt(q, x, &grad);
     const auto r = static_cast<Index>(row);
     if (finite(e.rowLb[r])) e.rowLb[r] += shift;
     if (finite(e.rowUb[r])) e.rowUb[r] += shift;
-    for (Index j = 0; j < n; ++j) {
-      if (grad[j] != 0.0) columns[j].emplace_back(row, grad[j]);
-    }
+    entries.clear();
+    takeGradient(q, {}, grad, entries);
+    for (const auto& [j, g] : entries) columns[static_cast<Index>(j)].emplace_back(row, g);
   }
   auto matrix = std::make_shared<ColumnMatrix>();
   matrix->start.push_back(0);
@@ -332,24 +347,22 @@ bool ConvexProof::infeasible(const std::vector<double>& from) {
   for (int round = 0; round < kCutRounds || (timed && !ctx_.pastTimeLimit()); ++round) {
     int cuts = 0;
     for (const auto& [row, q] : rows_) {
-      std::fill(grad.begin(), grad.end(), 0.0);
       const double pqp = quadraticAt(q, p, &grad);
       double value = pqp;
-      for (const auto& [j, a] : linear[row]) {
+      const SparseRow& lin = linear[row];
+      for (const auto& [j, a] : lin) {
         value += a * p[static_cast<Index>(j)];
         grad[static_cast<Index>(j)] += a;
       }
+      // The tangent at p, g(p) + grad'(x - p) = grad'x - p'Qp, holds every point of the row.
+      SparseRow cut;
+      takeGradient(q, lin, grad, cut);
       const auto r = static_cast<Index>(row);
       const bool upper = finite(base_.rowUb[r]);
       const double bound = upper ? base_.rowUb[r] : base_.rowLb[r];
       const double allowance = tol * std::max(1.0, std::fabs(bound));
       const double violation = upper ? value - bound : bound - value;
       if (round > 0 && violation <= allowance) continue;
-      // The tangent at p, g(p) + grad'(x - p) = grad'x - p'Qp, holds every point of the row.
-      SparseRow cut;
-      for (Index j = 0; j < n; ++j) {
-        if (grad[j] != 0.0) cut.emplace_back(static_cast<int>(j), grad[j]);
-      }
       cut.emplace_back(t, upper ? -allowance : allowance);
       addRow(lp, cut, upper ? -COIN_DBL_MAX : bound + pqp, upper ? bound + pqp : COIN_DBL_MAX);
       ++cuts;
