@@ -574,11 +574,15 @@ bool provenUnbounded(NonlinearRun& nr) {
 // or, unless a limit or an interrupt stopped the run, no point, which then replaces r.
 bool proveConvex(NonlinearRun& nr, NlpResult& r) {
   ConvexProof proof(nr.ctx, nr.solved(), *nr.model);
-  if (r.solStatus == XPRS_SOLSTATUS_OPTIMAL &&
-      !optimumViolates(*nr.model, r, nr.ctx.settings().reportFeasTol) && proof.optimum(r)) {
+  const double tol = nr.ctx.settings().reportFeasTol;
+  if (r.solStatus == XPRS_SOLSTATUS_OPTIMAL && !optimumViolates(*nr.model, r, tol) &&
+      proof.optimum(r)) {
     return true;
   }
-  if (r.solveStatus == XPRS_SOLVESTATUS_STOPPED && r.stopStatus != XPRS_STOP_ITERLIMIT) {
+  // A run stopped by a limit or an interrupt ends here; a point that holds shows the model
+  // feasible, where the cuts would only look for one.
+  if ((r.solveStatus == XPRS_SOLVESTATUS_STOPPED && r.stopStatus != XPRS_STOP_ITERLIMIT) ||
+      pointHolds(*nr.model, r.x, tol)) {
     return false;
   }
   if (!proof.infeasible(r.x.size() == nr.start.size() ? r.x : nr.start)) return false;
