@@ -696,6 +696,19 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
                          op(XPRS_OP_PLUS)});
        },
        XPRS_OPTIMIZETYPE_LOCAL},
+      // The linear rows x - y >= 0.5 and y - x >= 0.5 have no point: the cuts' program has none
+      // either, and the verdict is proven.
+      {"x^2 + y^2 <= 4 beside linear rows without a point",
+       [](NlpTest& t) {
+         t.addCols({kFree, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {1, 1});
+         const int row = t.addRow('L', 4);
+         const int c[] = {0, 1};
+         const double q[] = {1, 1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 2, c, c, q), 0);
+         t.addRow('G', 0.5, {0, 1}, {1, -1});
+         t.addRow('G', 0.5, {0, 1}, {-1, 1});
+       },
+       XPRS_OPTIMIZETYPE_LP},
       // x^2 + y^2 >= 3 over [0, 1]^2: a convex Q above a lower side is no convex row, and the
       // verdict stays a local one.
       {"x^2 + y^2 >= 3 over the unit box",
