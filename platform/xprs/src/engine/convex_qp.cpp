@@ -23,19 +23,7 @@ using Index = std::size_t;
 
 bool finite(double bound) { return std::fabs(bound) < COIN_DBL_MAX; }
 
-// How far p is from an optimum of e: the largest violation of a bound or row (relative to
-// max(1, |bound|)), the largest multiplier facing a side that cannot bind (an infinite bound;
-// relative to max(1, largest gradient entry)), and the duality gap, the primal objective less the
-// dual one: the sum of each multiplier times its value's distance to the bound it faces. Where
-// multipliers are large, that sum cannot be known better than the rounding of its terms, which
-// goes apart.
-struct QpMeasure {
-  double primal = 0.0;
-  double dual = 0.0;
-  double gap = 0.0;
-  double rounding = 0.0;
-  double objective = 0.0;
-};
+}  // namespace
 
 QpMeasure measureQpPoint(const EngineModel& e, const QpPoint& p) {
   QpMeasure m;
@@ -69,15 +57,12 @@ QpMeasure measureQpPoint(const EngineModel& e, const QpPoint& p) {
   return m;
 }
 
-// True when p is an optimum of e: primal within feasTol, dual within optTol, and a gap within
-// 1e-8 of max(1, |objective|) beyond its rounding.
 bool qpOptimal(const QpMeasure& m, double feasTol, double optTol) {
   constexpr double kGapTol = 1e-8;
   return m.primal <= feasTol && m.dual <= optTol &&
          m.gap <= kGapTol * std::max(1.0, std::fabs(m.objective)) + m.rounding;
 }
 
-// Directions d in [-1, 1] of the recession cone of e with Qd = 0: one row per column for Q.
 LinearProgram recessionProgram(const EngineModel& e) {
   LinearProgram lp = linearPart(e);
   const auto n = static_cast<std::size_t>(e.ncols);
@@ -104,6 +89,8 @@ LinearProgram recessionProgram(const EngineModel& e) {
   lp.obj = e.obj;
   return lp;
 }
+
+namespace {
 
 // A program of the model holding the quadratic engine's point p as Clp's solution, with status.
 std::unique_ptr<ClpSimplex> holding(const FreshModel& fresh, const EngineModel& e, const QpPoint& p,

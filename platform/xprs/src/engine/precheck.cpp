@@ -5,6 +5,7 @@
 #include <cmath>
 #include <coin/CoinFinite.hpp>
 #include <cstddef>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -110,10 +111,10 @@ std::string provenInfeasible(EngineModel& e, const ModelRecord& m, bool mip, dou
   return {};
 }
 
-HessianShape hessianShape(const ModelRecord& m) {
-  // The columns the Hessian holds, numbered from 0.
+HessianShape matrixShape(const std::map<std::pair<int, int>, double>& q, int sign) {
+  // The columns the matrix holds, numbered from 0.
   std::vector<int> cols;
-  for (const auto& [key, v] : m.objQ) {
+  for (const auto& [key, v] : q) {
     cols.push_back(key.first);
     cols.push_back(key.second);
   }
@@ -126,19 +127,21 @@ HessianShape hessianShape(const ModelRecord& m) {
   // D^-1/2 H D^-1/2 with D the largest magnitude of each row: |h_ij| <= sqrt(d_i d_j), so every
   // entry is at most 1 and a huge entry cannot make a negative curvature beside it look small.
   std::vector<double> rowMax(cols.size(), 0.0);
-  for (const auto& [key, q] : m.objQ) {
+  for (const auto& [key, v] : q) {
     const auto i = static_cast<std::size_t>(pos(key.first));
     const auto j = static_cast<std::size_t>(pos(key.second));
-    rowMax[i] = std::max(rowMax[i], std::fabs(q));
-    rowMax[j] = std::max(rowMax[j], std::fabs(q));
+    rowMax[i] = std::max(rowMax[i], std::fabs(v));
+    rowMax[j] = std::max(rowMax[j], std::fabs(v));
   }
   std::vector<Eigen::Triplet<double>> lower;
-  lower.reserve(m.objQ.size() + cols.size());
-  for (const auto& [key, q] : m.objQ) {
+  lower.reserve(q.size() + cols.size());
+  for (const auto& [key, v] : q) {
+    // A zero entry (terms that cancel) curves nothing.
+    if (v == 0.0) continue;
     int i = pos(key.first);
     int j = pos(key.second);
     if (i < j) std::swap(i, j);
-    const double scaled = m.sense * q / std::sqrt(rowMax[static_cast<std::size_t>(i)]) /
+    const double scaled = sign * v / std::sqrt(rowMax[static_cast<std::size_t>(i)]) /
                           std::sqrt(rowMax[static_cast<std::size_t>(j)]);
     lower.emplace_back(i, j, scaled);
   }
@@ -156,6 +159,8 @@ HessianShape hessianShape(const ModelRecord& m) {
   if (positiveDefiniteWith(kRoundingShift)) return HessianShape::SemiDefiniteWithinRounding;
   return HessianShape::Indefinite;
 }
+
+HessianShape hessianShape(const ModelRecord& m) { return matrixShape(m.objQ, m.sense); }
 
 void checkConvexObjective(RunContext& ctx, RunRecord& run, const ModelRecord& m) {
   const char* shape = m.sense == 1 ? "positive" : "negative";

@@ -3,7 +3,9 @@
 #ifndef XPRS_PRECHECK_HPP_
 #define XPRS_PRECHECK_HPP_
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/engine_model.hpp"
 #include "engine/run_context.hpp"
@@ -31,6 +33,8 @@ enum class HessianShape {
 inline constexpr double kSemiDefiniteShift = 1e-9;
 inline constexpr double kRoundingShift = 1e-4;
 [[nodiscard]] HessianShape hessianShape(const ModelRecord& m);
+// The same test of sign times a symmetric matrix given by its entries (i, j), i <= j.
+[[nodiscard]] HessianShape matrixShape(const std::map<std::pair<int, int>, double>& q, int sign);
 // Refuses (ApiError, with run's LP status "non-convex") a quadratic objective that is not convex
 // in the model's sense, and says in the log when it is so only within the rounding of its data.
 void checkConvexObjective(RunContext& ctx, RunRecord& run, const ModelRecord& m);

@@ -19,6 +19,7 @@
 #include "engine/lone_columns.hpp"
 #include "engine/mip_engine.hpp"
 #include "engine/precheck.hpp"
+#include "nlp/convex_program.hpp"
 
 namespace xprs::standin {
 
@@ -398,6 +399,7 @@ struct NonlinearRun {
   RunRecord& run;
   const ModelRecord& m;
   const bool integers;
+  bool convex = false;  // a convex program: its verdicts are proven (see convex_program.hpp)
   LoneColumns lone;
   ModelRecord settled;
   std::optional<NlpModel> model;
@@ -410,9 +412,13 @@ bool prepare(NonlinearRun& nr) {
   RunContext& ctx = nr.ctx;
   const ModelRecord& m = nr.m;
   checkNonlinearSolvable(ctx, nr.run, m);
-  // Convex MIQPs are MIPs; anything with quadratic rows or formulas is a local answer.
+  // Convex programs are continuous programs or, with integer columns, MIPs (Bonmin's search over
+  // a convex model is exact); anything else is a local answer.
   const bool miqp = nr.integers && m.formulas.empty() && m.qRow.empty();
-  nr.run.optType = miqp ? XPRS_OPTIMIZETYPE_MIP : XPRS_OPTIMIZETYPE_LOCAL;
+  nr.convex = convexProgram(m);
+  nr.run.optType = !nr.convex    ? XPRS_OPTIMIZETYPE_LOCAL
+                   : nr.integers ? XPRS_OPTIMIZETYPE_MIP
+                                 : XPRS_OPTIMIZETYPE_LP;
   ctx.view().intAttribs[XPRS_OPTIMIZETYPEUSED] = nr.run.optType;
   ctx.problem().rec.results = ResultRecord{};
   nr.run.bestBound = m.sense > 0 ? XPRS_MINUSINFINITY : XPRS_PLUSINFINITY;
@@ -537,19 +543,79 @@ void refuseUnanswered(NonlinearRun& nr, const NlpResult& r, bool violates) {
   }
 }
 
+// A verdict of a convex program reached without the engine's answer, with the run's counts.
+NlpResult provenVerdict(int solStatus, const NlpResult& run) {
+  NlpResult decided;
+  decided.solveStatus = XPRS_SOLVESTATUS_COMPLETED;
+  decided.solStatus = solStatus;
+  decided.iterations = run.iterations;
+  decided.evaluations = run.evaluations;
+  decided.evalSeconds = run.evalSeconds;
+  return decided;
+}
+
+// True when a continuous convex program is proven unbounded before Ipopt runs (see
+// ConvexProof::unbounded): Ipopt's iterates only diverge, slowly, on such a model.
+bool provenUnbounded(NonlinearRun& nr) {
+  ConvexProof proof(nr.ctx, nr.solved(), *nr.model);
+  const double tol = nr.ctx.settings().reportFeasTol;
+  if (!proof.unbounded(
+          nr.start, [&](const std::vector<double>& x) { return pointHolds(*nr.model, x, tol); })) {
+    return false;
+  }
+  nr.ctx.message(
+      "The model is unbounded: it has a point and a ray along which the objective improves "
+      "without limit",
+      XPRS_MSG_INFO);
+  return true;
+}
+
+// True when a continuous convex program's verdict is proven (see ConvexProof): Ipopt's optimum,
+// or, unless a limit or an interrupt stopped the run, no point, which then replaces r.
+bool proveConvex(NonlinearRun& nr, NlpResult& r) {
+  ConvexProof proof(nr.ctx, nr.solved(), *nr.model);
+  const double tol = nr.ctx.settings().reportFeasTol;
+  if (r.solStatus == XPRS_SOLSTATUS_OPTIMAL && !optimumViolates(*nr.model, r, tol) &&
+      proof.optimum(r)) {
+    return true;
+  }
+  // A run stopped by a limit or an interrupt ends here; a point that holds shows the model
+  // feasible, where the cuts would only look for one.
+  if ((r.solveStatus == XPRS_SOLVESTATUS_STOPPED && r.stopStatus != XPRS_STOP_ITERLIMIT) ||
+      pointHolds(*nr.model, r.x, tol)) {
+    return false;
+  }
+  if (!proof.infeasible(r.x.size() == nr.start.size() ? r.x : nr.start)) return false;
+  r = provenVerdict(XPRS_SOLSTATUS_INFEASIBLE, r);
+  return true;
+}
+
 // Ipopt on a continuous model, Bonmin on one with integers, and the rescues of their answer; a
-// model whose columns are all fixed decides without them.
+// model whose columns are all fixed decides without them. A convex program's optimum or
+// infeasibility that stands unproven is a local answer.
 NlpResult runEngine(NonlinearRun& nr) {
   if (insideEngine) fail("a nonlinear optimisation cannot start inside another one");
   NlpModel& model = *nr.model;
   if (allFixed(model)) return onlyPoint(model, nr.integers, nr.ctx.settings().reportFeasTol);
   NlpRunLock lock;
+  const bool proving = nr.convex && !nr.integers;
+  if (proving && provenUnbounded(nr)) return provenVerdict(XPRS_SOLSTATUS_UNBOUNDED, NlpResult{});
   NlpResult r =
       nr.integers ? runBonmin(nr.ctx, model, nr.start) : runIpopt(nr.ctx, model, nr.start);
+  if (proving && proveConvex(nr, r)) return r;
   rescueInfeasible(nr, r);
   const bool violates = distrustAnswer(nr, r);
   rescueStall(nr, r);
   refuseUnanswered(nr, r, violates);
+  if (proving &&
+      (r.solStatus == XPRS_SOLSTATUS_OPTIMAL || r.solStatus == XPRS_SOLSTATUS_INFEASIBLE) &&
+      !proveConvex(nr, r)) {
+    nr.ctx.message(
+        "The engine's verdict on the convex model is not proven: it stands as a local one",
+        XPRS_MSG_INFO);
+    nr.run.optType = XPRS_OPTIMIZETYPE_LOCAL;
+    nr.ctx.view().intAttribs[XPRS_OPTIMIZETYPEUSED] = nr.run.optType;
+  }
   return r;
 }
 

@@ -1,6 +1,7 @@
 // The nonlinear engines behind XPRSoptimize: models with quadratic rows or formulas, and MIPs
 // with a quadratic objective. Continuous models go to Ipopt (a local solution, optimisation
-// type 2), models with integer columns to Bonmin's branch and bound over Ipopt.
+// type 2; a convex program's verdicts are proven, type 0, see convex_program.hpp), models with
+// integer columns to Bonmin's branch and bound over Ipopt.
 //
 // Ipopt and Bonmin share state inside their libraries and are not thread-safe: one process-wide
 // lock serialises every run, and a run started from a callback of another is refused.

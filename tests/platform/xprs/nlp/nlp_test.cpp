@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/convex_qcqp_cases.hpp"
 #include "tests/support/formula_tokens.hpp"
 #include "tests/support/qcqp_optimum.hpp"
 #include "tests/support/standin_test.hpp"
@@ -109,13 +110,15 @@ class NlpTest : public StandinTest {
     EXPECT_EQ(status, expectStatus);
     return v;
   }
-  void expectLocalOptimum(const Outcome& o) {
+  // An optimum of a model solved as optType says: a local one by default, a proven one of a convex
+  // program as a continuous program (XPRS_OPTIMIZETYPE_LP).
+  void expectOptimum(const Outcome& o, int optType = XPRS_OPTIMIZETYPE_LOCAL) {
     EXPECT_EQ(o.rc, 0) << lastError();
     EXPECT_EQ(o.solve, XPRS_SOLVESTATUS_COMPLETED);
     EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
     EXPECT_EQ(o.stop, XPRS_STOP_NONE);
     EXPECT_EQ(o.nlpStop, XPRS_STOP_NONE);
-    EXPECT_EQ(o.optType, XPRS_OPTIMIZETYPE_LOCAL);
+    EXPECT_EQ(o.optType, optType);
   }
 };
 
@@ -135,7 +138,7 @@ TEST_F(NlpTest, ConvexQcqpReachesItsOptimumWithDualsInBothSenses) {
     SCOPED_TRACE(sense);
     ASSERT_EQ(XPRSchgobjsense(prob_, sense), 0);
     const Outcome o = optimize();
-    expectLocalOptimum(o);
+    expectOptimum(o, XPRS_OPTIMIZETYPE_LP);
     EXPECT_NEAR(o.obj, -sense * std::numbers::sqrt2, 1e-7);
     const auto x = values(XPRSgetsolution, 2, XPRS_SOLAVAILABLE_OPTIMAL);
     EXPECT_NEAR(x[0], -sense * h, 1e-7);
@@ -169,7 +172,7 @@ TEST_F(NlpTest, ConstantObjectiveAnswerIsOptimalWithZeroMultipliers) {
   const double q[] = {4.5};
   ASSERT_EQ(XPRSaddqmatrix64(prob_, row, 1, c, c, q), 0);
   const Outcome o = optimize();
-  expectLocalOptimum(o);
+  expectOptimum(o, XPRS_OPTIMIZETYPE_LP);
   EXPECT_EQ(o.obj, -6);
   const auto x = values(XPRSgetsolution, 2, XPRS_SOLAVAILABLE_OPTIMAL);
   EXPECT_LE(4 * x[0] + 4.5 * x[0] * x[0], 8 + 1e-6);
@@ -226,7 +229,7 @@ TEST_F(NlpTest, QuadraticRowModelsIpoptMisreadReachTheirOptimum) {
     fresh();
     c.build(*this);
     const Outcome o = optimize();
-    expectLocalOptimum(o);
+    expectOptimum(o, XPRS_OPTIMIZETYPE_LP);
     EXPECT_NEAR(o.obj, c.objective, 1e-6);
   }
 }
@@ -240,7 +243,7 @@ TEST_F(NlpTest, ActiveRowAtALargeColumnBoundHoldsAtTheAnswer) {
   const int c[] = {1};
   const double q[] = {8};
   ASSERT_EQ(XPRSaddqmatrix64(prob_, row, 1, c, c, q), 0);
-  expectLocalOptimum(optimize());
+  expectOptimum(optimize(), XPRS_OPTIMIZETYPE_LP);
   const auto x = values(XPRSgetsolution, 2, XPRS_SOLAVAILABLE_OPTIMAL);
   EXPECT_LE(x[0], 1e6);
   EXPECT_NEAR(x[0], 1e6, 1e-3);
@@ -277,7 +280,7 @@ TEST_F(NlpTest, CrossTripletsStandForBothOffDiagonalEntriesOfTheRowMatrix) {
               0);
     const auto best = qel_test::qcqpOptimum(c.q00, c.q01, c.q11, c.c0, c.c1, c.r);
     const Outcome o = optimize();
-    expectLocalOptimum(o);
+    expectOptimum(o, XPRS_OPTIMIZETYPE_LP);
     EXPECT_NEAR(o.obj, best.objective, 1e-6);
     const auto x = values(XPRSgetsolution, 2, XPRS_SOLAVAILABLE_OPTIMAL);
     EXPECT_NEAR(x[0], best.x0, 1e-6);
@@ -332,7 +335,7 @@ TEST_F(NlpTest, RosenbrockFromTheClassicStartReachesOneOne) {
            op(XPRS_OP_MULTIPLY), op(XPRS_OP_PLUS), con(5), op(XPRS_OP_PLUS)});
   start({0, 1}, {-1.2, 1});
   const Outcome o = optimize();
-  expectLocalOptimum(o);
+  expectOptimum(o);
   EXPECT_NEAR(o.obj, 5, 1e-10);
   const auto x = values(XPRSgetsolution, 3, XPRS_SOLAVAILABLE_OPTIMAL);
   EXPECT_NEAR(x[0], 1, 1e-6);
@@ -356,7 +359,7 @@ TEST_F(NlpTest, StartingValuesChooseTheLocalOptimum) {
   for (const double from : {0.4, -0.4, -2.5}) {
     SCOPED_TRACE(from);
     start({0}, {from});
-    expectLocalOptimum(optimize());
+    expectOptimum(optimize());
     EXPECT_NEAR(values(XPRSgetsolution, 1, XPRS_SOLAVAILABLE_OPTIMAL)[0], from > 0 ? 1 : -1, 1e-6);
   }
 }
@@ -390,7 +393,7 @@ TEST_F(NlpTest, SmallNlpWithExpLogSinAndPowerFromAGivenStart) {
   formula(row, {mark(), col(0), fn(XPRS_IFUN_EXP)});
   start({0, 1, 2}, {0, 2, 4});
   const Outcome o = optimize();
-  expectLocalOptimum(o);
+  expectOptimum(o);
   EXPECT_NEAR(o.obj, 2 - 2 * std::numbers::ln2, 1e-8);
   const auto x = values(XPRSgetsolution, 3, XPRS_SOLAVAILABLE_OPTIMAL);
   EXPECT_NEAR(x[0], std::numbers::ln2, 1e-6);
@@ -417,7 +420,7 @@ TEST_F(NlpTest, EqualityConstrainedFormulaHasDualsThatSatisfyTheOptimalityCondit
   formula(row, {col(0), col(1), op(XPRS_OP_MULTIPLY), col(2), op(XPRS_OP_MULTIPLY)});
   start({0, 1, 2}, {1, 1, 1});
   const Outcome o = optimize();
-  expectLocalOptimum(o);
+  expectOptimum(o);
   EXPECT_NEAR(o.obj, 13, 1e-7);
   const auto x = values(XPRSgetsolution, 4, XPRS_SOLAVAILABLE_OPTIMAL);
   EXPECT_THAT(x, testing::Pointwise(testing::DoubleNear(1e-6), std::vector<double>{2, 2, 2, 1}));
@@ -507,18 +510,47 @@ TEST_F(NlpTest, SmallMiqpIsSolvedByBranchAndBoundWithMipCallbacks) {
 
 // min exp(x) - 3x over the integers 0..5: 1 (e - 3) beats 2 (e^2 - 6); the relaxation has ln 3.
 TEST_F(NlpTest, IntegerFormulaModelIsALocalMipAnswer) {
-  addCols({0}, {5});
-  const int c[] = {0};
-  const char types[] = {'I'};
-  ASSERT_EQ(XPRSchgcoltype(prob_, 1, c, types), 0);
-  formula(-1, {mark(), col(0), fn(XPRS_IFUN_EXP), con(3), col(0), op(XPRS_OP_MULTIPLY),
-               op(XPRS_OP_MINUS)});
-  const Outcome o = optimize();
-  EXPECT_EQ(o.rc, 0) << lastError();
-  EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
-  EXPECT_EQ(o.optType, XPRS_OPTIMIZETYPE_LOCAL);
-  EXPECT_NEAR(o.obj, std::numbers::e - 3, 1e-7);
-  EXPECT_NEAR(values(XPRSgetsolution, 1, XPRS_SOLAVAILABLE_OPTIMAL)[0], 1, 1e-7);
+  struct Case {
+    const char* what;
+    std::function<void(NlpTest&)> build;
+    int optType;
+    double objective, x0;
+  };
+  const Case cases[] = {
+      {"min exp(x) - 3x over the integers in [0, 5]",
+       [](NlpTest& t) {
+         t.addCols({0}, {5});
+         t.integers({0});
+         t.formula(-1, {mark(), col(0), fn(XPRS_IFUN_EXP), con(3), col(0), op(XPRS_OP_MULTIPLY),
+                        op(XPRS_OP_MINUS)});
+       },
+       XPRS_OPTIMIZETYPE_LOCAL, std::numbers::e - 3, 1},
+      // A convex row: Bonmin's search is exact, and its optimum (1, 1) a global one, a MIP's.
+      {"min -x - y over the integers with x^2 + y^2 <= 2.5",
+       [](NlpTest& t) {
+         t.addCols({kFree, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {-1, -1});
+         t.integers({0, 1});
+         const int row = t.addRow('L', 2.5);
+         const int c[] = {0, 1};
+         const double q[] = {1, 1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 2, c, c, q), 0);
+       },
+       XPRS_OPTIMIZETYPE_MIP, -2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    c.build(*this);
+    const Outcome o = optimize();
+    EXPECT_EQ(o.rc, 0) << lastError();
+    EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
+    EXPECT_EQ(o.optType, c.optType);
+    int mipStatus = -1;
+    EXPECT_EQ(XPRSgetintattrib(prob_, XPRS_MIPSTATUS, &mipStatus), 0);
+    EXPECT_EQ(mipStatus, XPRS_MIP_OPTIMAL);
+    EXPECT_NEAR(o.obj, c.objective, 1e-7);
+    EXPECT_NEAR(values(XPRSgetsolution, 1, XPRS_SOLAVAILABLE_OPTIMAL)[0], c.x0, 1e-7);
+  }
 }
 
 // min -x + 9 (1 - b)  s.t.  x^2 <= 4 while b = 1 (complement 1) or while b = 0 (complement -1),
@@ -617,11 +649,17 @@ TEST_F(NlpTest, InterruptAndTimeLimitStopTheNlpWithTheirStopStatus) {
 // min 2 x1 + 2 x2 - 4 x3 s.t. -3 (x0 + x1 + x2 + x3) >= -2 and that sum plus the convex
 // 0.5 (6 (x0 + x1 + x3) - x2)^2 <= 8, x0 in [0, 8], x1 <= 8: unbounded along a ray on which
 // the square is 0. Stopped out there, the iterate's terms near 1e34 cancel, so the row's value
-// is rounding noise: the point is no solution, whatever that noise says.
+// is rounding noise: the point is no solution, whatever that noise says. The row x0^2 >= -1,
+// which always holds, keeps the model off the convex path: there the ray is found before Ipopt
+// runs.
 TEST_F(NlpTest, IterateWhoseRowsCannotBeEvaluatedIsNoSolution) {
   addCols({0, kFree, kFree, kFree}, {8, 8, XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {0, 2, 2, -4});
   addRow('G', -2, {0, 1, 2, 3}, {-3, -3, -3, -3});
   const int row = addRow('L', 8, {0, 1, 2, 3}, {-3, -3, -3, -3});
+  const int never = addRow('G', -1);
+  const int x0[] = {0};
+  const double one[] = {1};
+  ASSERT_EQ(XPRSaddqmatrix64(prob_, never, 1, x0, x0, one), 0);
   const int a[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3};
   const int b[] = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3};
   const double v[] = {18, 18, -3, 18, 18, -3, 18, 0.5, -3, 18};
@@ -658,6 +696,42 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
                          op(XPRS_OP_PLUS)});
        },
        XPRS_OPTIMIZETYPE_LOCAL},
+      // The linear rows x - y >= 0.5 and y - x >= 0.5 have no point: the cuts' program has none
+      // either, and the verdict is proven.
+      {"x^2 + y^2 <= 4 beside linear rows without a point",
+       [](NlpTest& t) {
+         t.addCols({kFree, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {1, 1});
+         const int row = t.addRow('L', 4);
+         const int c[] = {0, 1};
+         const double q[] = {1, 1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 2, c, c, q), 0);
+         t.addRow('G', 0.5, {0, 1}, {1, -1});
+         t.addRow('G', 0.5, {0, 1}, {-1, 1});
+       },
+       XPRS_OPTIMIZETYPE_LP},
+      // x^2 + y^2 >= 3 over [0, 1]^2: a convex Q above a lower side is no convex row, and the
+      // verdict stays a local one.
+      {"x^2 + y^2 >= 3 over the unit box",
+       [](NlpTest& t) {
+         t.addCols({0, 0}, {1, 1}, {1, 1});
+         const int row = t.addRow('G', 3);
+         const int c[] = {0, 1};
+         const double q[] = {1, 1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 2, c, c, q), 0);
+       },
+       XPRS_OPTIMIZETYPE_LOCAL},
+      // -x^2 - y^2 >= -1 is the unit disc, a convex row above its lower side, which x + y >= 2
+      // misses: a proven verdict.
+      {"-x^2 - y^2 >= -1 and x + y >= 2",
+       [](NlpTest& t) {
+         t.addCols({kFree, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {1, 1});
+         const int row = t.addRow('G', -1);
+         const int c[] = {0, 1};
+         const double q[] = {-1, -1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 2, c, c, q), 0);
+         t.addRow('G', 2, {0, 1}, {1, 1});
+       },
+       XPRS_OPTIMIZETYPE_LP},
       {"integer column without an integer in [0.2, 0.8]",
        [](NlpTest& t) {
          t.addCols({0.2}, {0.8});
@@ -697,7 +771,7 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
          const int rows[] = {t.addRow('E', 1, {0, 1}, {3, 3})}, on[] = {1}, complement[] = {-1};
          ASSERT_EQ(XPRSsetindicators(t.prob_, 1, rows, on, complement), 0);
        },
-       XPRS_OPTIMIZETYPE_LOCAL},
+       XPRS_OPTIMIZETYPE_MIP},
       {"G row with an infinite right-hand side",
        [](NlpTest& t) {
          t.addCols({0}, {1});
@@ -734,7 +808,58 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
          const std::vector<double> oq(o1.size(), 72);
          ASSERT_EQ(XPRSchgmqobj64(t.prob_, 10, o1.data(), o2.data(), oq.data()), 0);
        },
-       XPRS_OPTIMIZETYPE_LOCAL, XPRS_SOLSTATUS_UNBOUNDED},
+       XPRS_OPTIMIZETYPE_LP, XPRS_SOLSTATUS_UNBOUNDED},
+      // min x with x^2 <= y falls along the parabola, not along a ray: no direction of the row's
+      // recession cone (x = 0) improves the objective. Ipopt's iterates diverge, and tangent cuts
+      // at their last point, 1e30 out, had called the model infeasible; the boxes decide it.
+      {"min x with x^2 <= y",
+       [](NlpTest& t) {
+         t.addCols({kFree, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {1, 0});
+         const int row = t.addRow('L', 0, {1}, {-1});
+         const int c[] = {0};
+         const double q[] = {1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 1, c, c, q), 0);
+       },
+       XPRS_OPTIMIZETYPE_LP, XPRS_SOLSTATUS_UNBOUNDED},
+      // The rows ask for s + x2 <= 4/3 and (6s - x2)^2 / 2 <= 1 + 3 (s + x2) with s = x0 + x1 +
+      // x3 and x2 >= 2. Ipopt's iterates diverge and the boxes decide nothing; the row is convex
+      // and its tangent cuts show that no point keeps it.
+      {"convex quadratic row beyond the reach of the linear rows, Ipopt diverging",
+       [](NlpTest& t) {
+         t.addCols({0, kFree, 2, kFree}, {8, 8, XPRS_PLUSINFINITY, XPRS_PLUSINFINITY},
+                   {0, 2, 2, -4});
+         t.addRow('G', -4, {0, 1, 2, 3}, {-3, -3, -3, -3});
+         const int row = t.addRow('L', 1, {0, 1, 2, 3}, {-3, -3, -3, -3});
+         const int c1[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3}, c2[] = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3};
+         const double q[] = {18, 18, -3, 18, 18, -3, 18, 0.5, -3, 18};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 10, c1, c2, q), 0);
+       },
+       XPRS_OPTIMIZETYPE_LP},
+      // Far from the origin: x, y free, (x - 5000)^2 + (y + 3000)^2 <= 100^2 reaches x + y <=
+      // 2000 + 100 sqrt 2 at most. The row passes its tolerance by 35000 where the line comes
+      // nearest; Ipopt ended "infeasible", a local verdict.
+      {"circle at (5000, -3000) and x + y >= 2300 beyond its reach",
+       [](NlpTest& t) {
+         t.addCols({kFree, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {1, 0});
+         const int row = t.addRow('L', 1e4 - 3.4e7, {0, 1}, {-1e4, 6e3});
+         const int c[] = {0, 1};
+         const double q[] = {1, 1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 2, c, c, q), 0);
+         t.addRow('G', 2300, {0, 1}, {1, 1});
+       },
+       XPRS_OPTIMIZETYPE_LP},
+      // min -x with (y - 4000)^2 <= 100, x - y >= 3000, x >= 5000: the row's Q = diag(0, 1)
+      // leaves d = (1, 0) in its recession cone, and the objective falls along it.
+      {"ray along x beside (y - 4000)^2 <= 100, far from the origin",
+       [](NlpTest& t) {
+         t.addCols({5000, kFree}, {XPRS_PLUSINFINITY, XPRS_PLUSINFINITY}, {-1, 0});
+         const int row = t.addRow('L', 100 - 1.6e7, {1}, {-8000});
+         const int c[] = {1};
+         const double q[] = {1};
+         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 1, c, c, q), 0);
+         t.addRow('G', 3000, {0, 1}, {1, -1});
+       },
+       XPRS_OPTIMIZETYPE_LP, XPRS_SOLSTATUS_UNBOUNDED},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -750,6 +875,33 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
     ASSERT_EQ(XPRSgetsolution(prob_, &status, &x, 0, 0), 0);
     EXPECT_EQ(status, XPRS_SOLAVAILABLE_NOTFOUND);
   }
+}
+
+// Convex QCQPs with their verdicts known by construction (see convex_qcqp_cases.hpp), near the
+// origin and far from it: no answer is wrong, and every one is proven (optimal, infeasible or
+// unbounded as a continuous program). Case 44 diverged along its ray, and tangent cuts at the
+// iterate 1e30 out had called it infeasible; on cases 95 and 206 a point of the model found
+// without an objective lay so far out along the ray that its rows could not be evaluated; case
+// 198's optimum holds five sides on three columns, and Ipopt's multipliers there left a gap.
+// bench/platform/xprs/convex_verdicts.cpp runs the larger set.
+TEST_F(NlpTest, ConvexQcqpsWithVerdictsKnownByConstructionAreProven) {
+  std::vector<int> sample = {95, 198, 206};
+  for (int k = 30; k < 54; ++k) sample.push_back(k);
+  int proven = 0;
+  int count = 0;
+  for (const int k : sample) {
+    SCOPED_TRACE(k);
+    const qel_test::ConvexCase c = qel_test::convexCase(1, k);
+    fresh();
+    ASSERT_EQ(qel_test::loadConvexCase(prob_, c), 0) << lastError();
+    const Outcome o = optimize();
+    const qel_test::Grade g = qel_test::gradeConvexAnswer(c, o.rc, o.sol, o.optType, o.obj);
+    EXPECT_NE(g, qel_test::Grade::Wrong)
+        << "solution status " << o.sol << ", objective " << o.obj << " against " << c.objective;
+    proven += g != qel_test::Grade::Wrong && g != qel_test::Grade::Weaker ? 1 : 0;
+    ++count;
+  }
+  EXPECT_GE(100 * proven, 98 * count);
 }
 
 // A linear row given twice, or twice and scaled, makes the equalities' Jacobian rank deficient:
@@ -951,20 +1103,6 @@ TEST_F(NlpTest, ModelsTheNonlinearEnginesCannotTakeAreRefusedWithAClearError) {
          ASSERT_EQ(XPRSchgcoltype(t.prob_, 1, c, "I"), 0);
        },
        "the objective Hessian is not positive semi-definite"},
-      // Infeasible: the rows ask for s + x2 <= 4/3 and (6s - x2)^2 / 2 <= 1 + 3 (s + x2) with
-      // s = x0 + x1 + x3 and x2 >= 2. Ipopt's iterates diverge, and the boxes decide nothing.
-      {"diverging on an infeasible quadratic row",
-       [](NlpTest& t) {
-         t.addCols({0, kFree, 2, kFree}, {8, 8, XPRS_PLUSINFINITY, XPRS_PLUSINFINITY},
-                   {0, 2, 2, -4});
-         t.addRow('G', -4, {0, 1, 2, 3}, {-3, -3, -3, -3});
-         const int row = t.addRow('L', 1, {0, 1, 2, 3}, {-3, -3, -3, -3});
-         const int c1[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3}, c2[] = {0, 1, 2, 3, 1, 2, 3, 2, 3, 3};
-         const double q[] = {18, 18, -3, 18, 18, -3, 18, 0.5, -3, 18};
-         ASSERT_EQ(XPRSaddqmatrix64(t.prob_, row, 10, c1, c2, q), 0);
-       },
-       "Ipopt's iterates diverged, and within boxes on the infinite column sides nothing was "
-       "decided: the nonlinear engine cannot solve the model"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1009,7 +1147,7 @@ TEST_F(NlpTest, NonlinearRunInsideAnotherOneIsRefused) {
                 &seen, 0),
             0);
   const Outcome o = optimize();
-  expectLocalOptimum(o);
+  expectOptimum(o);
   EXPECT_EQ(seen.rc, 32);
   EXPECT_EQ(seen.error, "XPRSoptimize: a nonlinear optimisation cannot start inside another one");
   EXPECT_EQ(XPRSdestroyprob(other), 0);
