@@ -376,8 +376,9 @@ std::optional<int> miqpShape(RunContext& ctx, const ModelRecord& m, EngineModel 
 // the columns no constraint holds settled as for a linear model), where they start, and the
 // verdicts found on the way.
 struct NonlinearRun {
-  NonlinearRun(RunContext& c, RunRecord& r, const ModelRecord& model)
-      : ctx(c), run(r), m(model), integers(hasIntegers(m)) {}
+  // A model with entities runs as one with integers, whether or not they needed binaries.
+  NonlinearRun(RunContext& c, RunRecord& r, const ModelRecord& model, bool entities = false)
+      : ctx(c), run(r), m(model), integers(entities || hasIntegers(m)) {}
 
   // The model the engines solve: the problem's, or it with its settled columns fixed.
   [[nodiscard]] const ModelRecord& solved() const { return lone.settled.empty() ? m : settled; }
@@ -600,7 +601,12 @@ void keepAnswer(NonlinearRun& nr, NlpResult r) {
     run.solStatus = XPRS_SOLSTATUS_FEASIBLE;
     keepResults(nr.m, model, r, XPRS_SOLAVAILABLE_FEASIBLE, out, run);
   }
-  if (r.mip && out.primalAvail != 0) run.mipObjVal = run.objVal;
+  if (r.mip && out.primalAvail != 0) {
+    run.mipObjVal = run.objVal;
+    // A search without integer columns (sets that needed no binary) announces no incumbent.
+    if (nr.ctx.incumbents() == 0) nr.ctx.intSol(run.objVal, out.x);
+    run.mipSols = nr.ctx.incumbents();
+  }
   run.solvedObjs = run.solStatus == XPRS_SOLSTATUS_OPTIMAL ? 1 : 0;
 }
 
@@ -632,7 +638,7 @@ void solveNonlinear(RunContext& ctx, RunRecord& run) {
   // are the problem's own columns and rows.
   const ModelRecord extended = withEntitiesAsBinaries(own, ctx.settings().intTol);
   ctx.reportObjectiveOf(own);
-  NonlinearRun nr(ctx, run, extended);
+  NonlinearRun nr(ctx, run, extended, /*entities=*/true);
   if (prepare(nr)) keepAnswer(nr, runEngine(nr));
   keepOwnResults(own, ctx.settings().reportFeasTol, ctx.problem().rec.results);
 }

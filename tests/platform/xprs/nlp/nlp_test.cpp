@@ -592,6 +592,15 @@ TEST_F(NlpTest, EntitiesBesideNonlinearPartsAreSolvedInTheModelsOwnColumns) {
        },
        2,
        {0, 0, 1, 1}},
+      // Two members always keep an SOS2: no binary is needed, and the run is still a MIP's.
+      {"SOS2 of two members: min sum (x - 1)^2",
+       [&](NlpTest& t) {
+         t.addCols({0, 0}, {2, 2}, {-2, -2});
+         t.squares({0, 1});
+         set(t, "2", {0, 1});
+       },
+       -2,
+       {1, 1}},
       {"SOS1 {x, y} beside a formula row",
        [&](NlpTest& t) {
          product(t);
