@@ -132,6 +132,9 @@ std::string optionText(const RunSettings& s, bool log) {
       "bonmin.heuristic_feasibility_pump no\nbonmin.variable_selection most-fractional\n",
       "nlp_lower_bound_inf -1e20\nnlp_upper_bound_inf 1e20\n", "constr_viol_tol ", s.feasTol, "\n",
       "bonmin.allowable_gap ", s.absGap, "\n", "bonmin.allowable_fraction_gap ", s.relGap, "\n");
+  // An incumbent cuts off what does not improve on it by the cutoff increment, as in the MIP
+  // engine (Bonmin's own is 1e-5, whatever the objective's scale).
+  o += text("bonmin.cutoff_decr ", s.cutoffIncrement, "\n");
   // Both limits count CPU seconds; the events add the wall-clock check between nodes. Ipopt's
   // limit caps each node's solve, which no event interrupts.
   if (s.timeLimit > 0) {

@@ -505,6 +505,28 @@ TEST_F(NlpTest, SmallMiqpIsSolvedByBranchAndBoundWithMipCallbacks) {
   sigaction(SIGINT, &before, nullptr);
 }
 
+// The branch and bound cuts off what does not improve on its incumbent by -MIPADDCUTOFF, here 0
+// (as the plug-in sets it): on an objective this small Bonmin's own decrement of 1e-5 pruned
+// everything after the first incumbent, x = 0. min 1e-6 sum (x_j^2 - 2 t_j x_j), t = (1.29,
+// 1.73, 0.62), with 4 x0 + 3 x1 + 2 x2 <= 2.2 over the integers 0..3: x2 = 1 gives -0.24e-6.
+TEST_F(NlpTest, MiqpSearchCutsOffByTheCutoffIncrementOnly) {
+  addCols({0, 0, 0}, {3, 3, 3}, {-2.58e-6, -3.46e-6, -1.24e-6});
+  const int c[] = {0, 1, 2};
+  const double q[] = {2e-6, 2e-6, 2e-6};
+  ASSERT_EQ(XPRSchgmqobj64(prob_, 3, c, c, q), 0);
+  addRow('L', 2.2, {0, 1, 2}, {4, 3, 2});
+  integers({0, 1, 2});
+  ASSERT_EQ(XPRSsetdblcontrol(prob_, XPRS_MIPADDCUTOFF, 0.0), 0);
+  const Outcome o = optimize();
+  EXPECT_EQ(o.rc, 0) << lastError();
+  EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
+  EXPECT_NEAR(o.obj, -0.24e-6, 1e-12);
+  const auto x = values(XPRSgetsolution, 3, XPRS_SOLAVAILABLE_OPTIMAL);
+  EXPECT_NEAR(x[0], 0, 1e-6);
+  EXPECT_NEAR(x[1], 0, 1e-6);
+  EXPECT_NEAR(x[2], 1, 1e-6);
+}
+
 // min exp(x) - 3x over the integers 0..5: 1 (e - 3) beats 2 (e^2 - 6); the relaxation has ln 3.
 TEST_F(NlpTest, IntegerFormulaModelIsALocalMipAnswer) {
   addCols({0}, {5});
