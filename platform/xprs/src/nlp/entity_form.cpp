@@ -98,8 +98,9 @@ void writeSemiContinuous(const ModelRecord& m, double intTol, ModelRecord& ext, 
     if (!semiContinuous(t)) continue;
     const auto col = static_cast<int>(j);
     ext.colType[j] = t == 'R' ? 'I' : 'C';
+    // The record keeps its own infinity.
     ext.colLb[j] = bounds.colLb[j];
-    ext.colUb[j] = bounds.colUb[j];
+    ext.colUb[j] = bounds.colUb[j] < COIN_DBL_MAX ? bounds.colUb[j] : m.colUb[j];
     if (limits[j] == 0.0) continue;
     if (bounds.colUb[j] >= COIN_DBL_MAX) {
       fail(t == 'S' ? "semi-continuous " : "semi-integer ", named("column", m.colNames, col),
