@@ -130,6 +130,11 @@ void RunContext::node(int nodes, double bound) {
 }
 
 void RunContext::intSol(double objective, const std::vector<double>& x) {
+  // The engine's model extends the problem's by columns of its own, which the problem never sees.
+  if (reported_ != nullptr && x.size() > static_cast<std::size_t>(reported_->cols())) {
+    intSol(objective, std::vector<double>(x.begin(), x.begin() + reported_->cols()));
+    return;
+  }
   std::lock_guard lock(mutex_);
   if (reported_ != nullptr) {
     if (incumbents_ > 0 &&

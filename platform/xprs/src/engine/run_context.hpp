@@ -47,9 +47,10 @@ class RunContext {
   void checkTime();
   void node(int nodes, double bound);
   void intSol(double objective, const std::vector<double>& x);
-  // A run over several objectives hands the engine other objectives than the problem's: its
-  // incumbents are then reported with objective 0 of model, the problem's own, and a level's
-  // start (the incumbent reported last) is not reported again.
+  // A run over several objectives hands the engine other objectives than the problem's, and a
+  // nonlinear run with entities a model with more columns: its incumbents are then reported in
+  // the columns and with objective 0 of model, the problem's own, and a level's start (the
+  // incumbent reported last) is not reported again.
   void reportObjectiveOf(const ModelRecord& model) { reported_ = &model; }
   [[nodiscard]] int stopReason() const;
   [[nodiscard]] int incumbents() const { return incumbents_; }

@@ -132,6 +132,15 @@ std::string optionText(const RunSettings& s, bool log) {
       "bonmin.heuristic_feasibility_pump no\nbonmin.variable_selection most-fractional\n",
       "nlp_lower_bound_inf -1e20\nnlp_upper_bound_inf 1e20\n", "constr_viol_tol ", s.feasTol, "\n",
       "bonmin.allowable_gap ", s.absGap, "\n", "bonmin.allowable_fraction_gap ", s.relGap, "\n");
+  // An incumbent cuts off what does not improve on it by the cutoff increment, as in the MIP
+  // engine (Bonmin's own is 1e-5, whatever the objective's scale).
+  o += text("bonmin.cutoff_decr ", s.cutoffIncrement, "\n");
+  // The search takes the node of the best bound each time (Bonmin's default dives first), and
+  // Ipopt starts each node from its parent's optimum: the 40-asset portfolio of the benchmarks
+  // closes its gap in about 40 s, where the default ran past 120 s. Bonmin's outer-approximation
+  // algorithms (B-OA, B-QG, B-Hyb) are no option: there the first found no incumbent in 120 s and
+  // the others ended the process on an assertion of Cbc.
+  o += "bonmin.tree_search_strategy top-node\nbonmin.warm_start optimum\n";
   // Both limits count CPU seconds; the events add the wall-clock check between nodes. Ipopt's
   // limit caps each node's solve, which no event interrupts.
   if (s.timeLimit > 0) {

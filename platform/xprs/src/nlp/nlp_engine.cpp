@@ -20,6 +20,7 @@
 #include "engine/mip_engine.hpp"
 #include "engine/precheck.hpp"
 #include "nlp/convex_program.hpp"
+#include "nlp/entity_form.hpp"
 
 namespace xprs::standin {
 
@@ -38,10 +39,6 @@ bool hasIntegers(const ModelRecord& m) {
 
 // What the nonlinear engines refuse, before anything runs.
 void checkNonlinearSolvable(RunContext& ctx, RunRecord& run, const ModelRecord& m) {
-  if (m.sets() > 0) fail("special ordered sets cannot be solved in a nonlinear model");
-  for (char t : m.colType) {
-    if (t == 'S' || t == 'R') fail("semi-continuous columns cannot be solved in a nonlinear model");
-  }
   // Without quadratic rows or formulas the model is a MIQP: its objective must be convex for
   // the branch and bound to prove anything, as for a QP.
   if (m.formulas.empty() && m.qRow.empty()) checkConvexObjective(ctx, run, m);
@@ -65,9 +62,8 @@ std::vector<double> startingPoint(const ProblemRecord& rec, const NlpModel& mode
 }
 
 // Keeps the engine's point, with duals and reduced costs when it has multipliers.
-void keepResults(const ProblemRecord& rec, NlpModel& model, const NlpResult& r, int avail,
+void keepResults(const ModelRecord& m, NlpModel& model, const NlpResult& r, int avail,
                  ResultRecord& out, RunRecord& run) {
-  const ModelRecord& m = rec.model;
   model.at(r.x.data());
   const auto nr = static_cast<std::size_t>(m.rows());
   std::vector<double> act(nr);
@@ -381,8 +377,9 @@ std::optional<int> miqpShape(RunContext& ctx, const ModelRecord& m, EngineModel 
 // the columns no constraint holds settled as for a linear model), where they start, and the
 // verdicts found on the way.
 struct NonlinearRun {
-  NonlinearRun(RunContext& c, RunRecord& r)
-      : ctx(c), run(r), m(c.problem().rec.model), integers(hasIntegers(m)) {}
+  // A model with entities runs as one with integers, whether or not they needed binaries.
+  NonlinearRun(RunContext& c, RunRecord& r, const ModelRecord& model, bool entities = false)
+      : ctx(c), run(r), m(model), integers(entities || hasIntegers(m)) {}
 
   // The model the engines solve: the problem's, or it with its settled columns fixed.
   [[nodiscard]] const ModelRecord& solved() const { return lone.settled.empty() ? m : settled; }
@@ -665,12 +662,17 @@ void keepAnswer(NonlinearRun& nr, NlpResult r) {
   }
   run.sumPrimalInf = sum;
   if (point && r.solStatus == XPRS_SOLSTATUS_OPTIMAL) {
-    keepResults(rec, model, r, XPRS_SOLAVAILABLE_OPTIMAL, out, run);
+    keepResults(nr.m, model, r, XPRS_SOLAVAILABLE_OPTIMAL, out, run);
   } else if (r.candidate && ok) {
     run.solStatus = XPRS_SOLSTATUS_FEASIBLE;
-    keepResults(rec, model, r, XPRS_SOLAVAILABLE_FEASIBLE, out, run);
+    keepResults(nr.m, model, r, XPRS_SOLAVAILABLE_FEASIBLE, out, run);
   }
-  if (r.mip && out.primalAvail != 0) run.mipObjVal = run.objVal;
+  if (r.mip && out.primalAvail != 0) {
+    run.mipObjVal = run.objVal;
+    // A search without integer columns (sets that needed no binary) announces no incumbent.
+    if (nr.ctx.incumbents() == 0) nr.ctx.intSol(run.objVal, out.x);
+    run.mipSols = nr.ctx.incumbents();
+  }
   run.solvedObjs = run.solStatus == XPRS_SOLSTATUS_OPTIMAL ? 1 : 0;
 }
 
@@ -688,12 +690,23 @@ int pollStop(RunContext& ctx) { return ctx.poll() ? ctx.stopReason() : XPRS_STOP
 
 bool needsNonlinearEngine(const ModelRecord& m) {
   if (!m.formulas.empty() || !m.qRow.empty()) return true;
-  return !m.objQ.empty() && hasIntegers(m);
+  return !m.objQ.empty() && (hasIntegers(m) || m.sets() > 0);
 }
 
 void solveNonlinear(RunContext& ctx, RunRecord& run) {
-  NonlinearRun nr(ctx, run);
+  const ModelRecord& own = ctx.problem().rec.model;
+  if (!hasEntities(own)) {
+    NonlinearRun nr(ctx, run, own);
+    if (prepare(nr)) keepAnswer(nr, runEngine(nr));
+    return;
+  }
+  // The engines solve the entities written as binaries and rows; incumbents and the answer
+  // are the problem's own columns and rows.
+  const ModelRecord extended = withEntitiesAsBinaries(own, ctx.settings().intTol);
+  ctx.reportObjectiveOf(own);
+  NonlinearRun nr(ctx, run, extended, /*entities=*/true);
   if (prepare(nr)) keepAnswer(nr, runEngine(nr));
+  keepOwnResults(own, ctx.settings().reportFeasTol, ctx.problem().rec.results);
 }
 
 bool NlpEvaluator::objective(const double* x, double* value) {

@@ -508,6 +508,28 @@ TEST_F(NlpTest, SmallMiqpIsSolvedByBranchAndBoundWithMipCallbacks) {
   sigaction(SIGINT, &before, nullptr);
 }
 
+// The branch and bound cuts off what does not improve on its incumbent by -MIPADDCUTOFF, here 0
+// (as the plug-in sets it): on an objective this small Bonmin's own decrement of 1e-5 pruned
+// everything after the first incumbent, x = 0. min 1e-6 sum (x_j^2 - 2 t_j x_j), t = (1.29,
+// 1.73, 0.62), with 4 x0 + 3 x1 + 2 x2 <= 2.2 over the integers 0..3: x2 = 1 gives -0.24e-6.
+TEST_F(NlpTest, MiqpSearchCutsOffByTheCutoffIncrementOnly) {
+  addCols({0, 0, 0}, {3, 3, 3}, {-2.58e-6, -3.46e-6, -1.24e-6});
+  const int c[] = {0, 1, 2};
+  const double q[] = {2e-6, 2e-6, 2e-6};
+  ASSERT_EQ(XPRSchgmqobj64(prob_, 3, c, c, q), 0);
+  addRow('L', 2.2, {0, 1, 2}, {4, 3, 2});
+  integers({0, 1, 2});
+  ASSERT_EQ(XPRSsetdblcontrol(prob_, XPRS_MIPADDCUTOFF, 0.0), 0);
+  const Outcome o = optimize();
+  EXPECT_EQ(o.rc, 0) << lastError();
+  EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
+  EXPECT_NEAR(o.obj, -0.24e-6, 1e-12);
+  const auto x = values(XPRSgetsolution, 3, XPRS_SOLAVAILABLE_OPTIMAL);
+  EXPECT_NEAR(x[0], 0, 1e-6);
+  EXPECT_NEAR(x[1], 0, 1e-6);
+  EXPECT_NEAR(x[2], 1, 1e-6);
+}
+
 // min exp(x) - 3x over the integers 0..5: 1 (e - 3) beats 2 (e^2 - 6); the relaxation has ln 3.
 TEST_F(NlpTest, IntegerFormulaModelIsALocalMipAnswer) {
   struct Case {
@@ -550,6 +572,136 @@ TEST_F(NlpTest, IntegerFormulaModelIsALocalMipAnswer) {
     EXPECT_EQ(mipStatus, XPRS_MIP_OPTIMAL);
     EXPECT_NEAR(o.obj, c.objective, 1e-7);
     EXPECT_NEAR(values(XPRSgetsolution, 1, XPRS_SOLAVAILABLE_OPTIMAL)[0], c.x0, 1e-7);
+  }
+}
+
+// Semi-continuous and semi-integer columns and sets beside a quadratic objective or a formula
+// row: solved as binaries and rows, answered in the model's own columns, whose incumbents reach
+// the callbacks and the solution pool (which keeps only points of the model's column count).
+TEST_F(NlpTest, EntitiesBesideNonlinearPartsAreSolvedInTheModelsOwnColumns) {
+  const auto types = [](NlpTest& t, std::vector<int> cols, char type, double limit) {
+    const std::vector<char> ts(cols.size(), type);
+    const std::vector<double> limits(cols.size(), limit);
+    const auto n = static_cast<int>(cols.size());
+    ASSERT_EQ(XPRSchgcoltype(t.prob_, n, cols.data(), ts.data()), 0);
+    ASSERT_EQ(XPRSchgglblimit(t.prob_, n, cols.data(), limits.data()), 0);
+  };
+  const auto set = [](NlpTest& t, const char* type, std::vector<int> cols) {
+    const XPRSint64 start[] = {0};
+    std::vector<double> ref;
+    for (std::size_t k = 0; k < cols.size(); ++k) ref.push_back(static_cast<double>(k + 1));
+    ASSERT_EQ(XPRSaddsets64(t.prob_, 1, static_cast<XPRSint64>(cols.size()), type, start,
+                            cols.data(), ref.data()),
+              0);
+  };
+  // max x + 2y with x y <= 4, x and y in [0, 10]: (0.4, 10) without entities.
+  const auto product = [](NlpTest& t) {
+    t.addCols({0, 0}, {10, 10}, {1, 2});
+    ASSERT_EQ(XPRSchgobjsense(t.prob_, XPRS_OBJ_MAXIMIZE), 0);
+    t.formula(t.addRow('L', 4), {col(0), col(1), op(XPRS_OP_MULTIPLY)});
+  };
+  struct Case {
+    const char* what;
+    std::function<void(NlpTest&)> build;
+    double obj;
+    std::vector<double> x;
+    int optType = XPRS_OPTIMIZETYPE_MIP;
+  };
+  const Case cases[] = {
+      // Three holdings of 1/3 fall below the buy-in: the best pair has x0 = x1 + 0.005.
+      {"portfolio: min sum x^2 + 0.01 x1 + 0.02 x2, sum x = 1, each 0 or in [0.4, 1]",
+       [&](NlpTest& t) {
+         t.addCols({0, 0, 0}, {1, 1, 1}, {0, 0.01, 0.02});
+         t.squares({0, 1, 2});
+         t.addRow('E', 1, {0, 1, 2}, {1, 1, 1});
+         types(t, {0, 1, 2}, 'S', 0.4);
+       },
+       0.5049875,
+       {0.5025, 0.4975, 0}},
+      {"semi-integer: min (x - 2.6)^2 with x in {0} and {3, 4, 5}",
+       [&](NlpTest& t) {
+         t.addCols({0}, {5}, {-5.2});
+         t.squares({0});
+         types(t, {0}, 'R', 2.5);
+       },
+       -6.6,
+       {3}},
+      {"cardinality SOS1: min sum (x - t)^2, t = (1, 2, 1.5), x in [0, 3]",
+       [&](NlpTest& t) {
+         t.addCols({0, 0, 0}, {3, 3, 3}, {-2, -4, -3});
+         t.squares({0, 1, 2});
+         set(t, "1", {0, 1, 2});
+       },
+       -4,
+       {0, 2, 0}},
+      // Without the set (1, 0, 1, 1) gives 3.
+      {"SOS2, maximised: max -sum (x - t)^2, t = (1, 0, 1, 1), x in [0, 2]",
+       [&](NlpTest& t) {
+         t.addCols({0, 0, 0, 0}, {2, 2, 2, 2}, {2, 0, 2, 2});
+         const int c[] = {0, 1, 2, 3};
+         const double q[] = {-2, -2, -2, -2};
+         ASSERT_EQ(XPRSchgmqobj64(t.prob_, 4, c, c, q), 0);
+         ASSERT_EQ(XPRSchgobjsense(t.prob_, XPRS_OBJ_MAXIMIZE), 0);
+         set(t, "2", {0, 1, 2, 3});
+       },
+       2,
+       {0, 0, 1, 1}},
+      // Two members always keep an SOS2: no binary is needed, and the run is still a MIP's.
+      {"SOS2 of two members: min sum (x - 1)^2",
+       [&](NlpTest& t) {
+         t.addCols({0, 0}, {2, 2}, {-2, -2});
+         t.squares({0, 1});
+         set(t, "2", {0, 1});
+       },
+       -2,
+       {1, 1}},
+      {"SOS1 {x, y} beside a formula row",
+       [&](NlpTest& t) {
+         product(t);
+         set(t, "1", {0, 1});
+       },
+       20,
+       {0, 10},
+       XPRS_OPTIMIZETYPE_LOCAL},
+      {"semi-continuous x in {0} and [1, 10] beside a formula row",
+       [&](NlpTest& t) {
+         product(t);
+         types(t, {0}, 'S', 1);
+       },
+       20,
+       {0, 10},
+       XPRS_OPTIMIZETYPE_LOCAL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    c.build(*this);
+    XPRSmipsolpool pool = nullptr;
+    ASSERT_EQ(XPRS_msp_create(&pool), 0);
+    ASSERT_EQ(XPRS_msp_probattach(pool, prob_), 0);
+    int incumbents = 0;
+    ASSERT_EQ(XPRSaddcbintsol(
+                  prob_, [](XPRSprob, void* data) { ++*static_cast<int*>(data); }, &incumbents, 0),
+              0);
+    const Outcome o = optimize();
+    EXPECT_EQ(o.rc, 0) << lastError();
+    EXPECT_EQ(o.solve, XPRS_SOLVESTATUS_COMPLETED);
+    EXPECT_EQ(o.sol, XPRS_SOLSTATUS_OPTIMAL);
+    EXPECT_EQ(o.optType, c.optType);
+    EXPECT_NEAR(o.obj, c.obj, 1e-6);
+    const auto n = static_cast<int>(c.x.size());
+    const auto x = values(XPRSgetsolution, n, XPRS_SOLAVAILABLE_OPTIMAL);
+    for (std::size_t j = 0; j < x.size(); ++j) EXPECT_NEAR(x[j], c.x[j], 1e-6) << j;
+    int mipSols = 0;
+    ASSERT_EQ(XPRSgetintattrib(prob_, XPRS_MIPSOLS, &mipSols), 0);
+    EXPECT_GE(mipSols, 1);
+    EXPECT_EQ(incumbents, mipSols);
+    int stored = 0;
+    ASSERT_EQ(XPRS_msp_getsollist(pool, prob_, 0, 1, 1, 1, nullptr, nullptr, &stored), 0);
+    // The pool's duplicate policy may merge incumbents.
+    EXPECT_GE(stored, 1);
+    EXPECT_LE(stored, mipSols);
+    ASSERT_EQ(XPRS_msp_destroy(pool), 0);
   }
 }
 
@@ -748,6 +900,17 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
          t.addRow('G', 0.5, {0, 1}, {-1, 1});
          t.integers({0, 1});
          t.squares({0, 1});
+       },
+       XPRS_OPTIMIZETYPE_MIP},
+      {"MIQP with a semi-continuous x in {0} and [2, 3] and x = 1",
+       [](NlpTest& t) {
+         t.addCols({0}, {3});
+         t.addRow('E', 1, {0}, {1});
+         t.squares({0});
+         const int c[] = {0};
+         const double limit[] = {2};
+         ASSERT_EQ(XPRSchgcoltype(t.prob_, 1, c, "S"), 0);
+         ASSERT_EQ(XPRSchgglblimit(t.prob_, 1, c, limit), 0);
        },
        XPRS_OPTIMIZETYPE_MIP},
       {"MIQP without an integer point: 2 x0 + 2 x1 = 1",
@@ -1046,22 +1209,26 @@ TEST_F(NlpTest, ModelsTheNonlinearEnginesCannotTakeAreRefusedWithAClearError) {
     std::string text;
   };
   const Case cases[] = {
-      {"special ordered set",
+      {"set member without a finite upper bound",
        [&](NlpTest& t) {
          base(t);
+         t.addCols({0}, {XPRS_PLUSINFINITY});
          const XPRSint64 start[] = {0};
-         const int cols[] = {0, 1};
+         const int cols[] = {0, 2};
          const double ref[] = {1, 2};
          ASSERT_EQ(XPRSaddsets64(t.prob_, 1, 2, "1", start, cols, ref), 0);
        },
-       "special ordered sets cannot be solved in a nonlinear model"},
-      {"semi-continuous column",
+       "set 0 holds column 2 without a finite upper bound: a nonlinear model takes a set's "
+       "members as binary columns times their bounds"},
+      {"semi-continuous column without a finite upper bound",
        [&](NlpTest& t) {
-         base(t);
+         t.addCols({0}, {XPRS_PLUSINFINITY});
+         t.squares({0});
          const int c[] = {0};
          ASSERT_EQ(XPRSchgcoltype(t.prob_, 1, c, "S"), 0);
        },
-       "semi-continuous columns cannot be solved in a nonlinear model"},
+       "semi-continuous column 0 has no finite upper bound: a nonlinear model takes it as a "
+       "binary column times its bounds"},
       {"indicator on a formula row",
        [&](NlpTest& t) {
          base(t);
