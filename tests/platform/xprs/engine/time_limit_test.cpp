@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/mps_loader.hpp"
 #include "tests/support/standin_test.hpp"
 
 namespace {
@@ -213,20 +214,33 @@ TEST_P(TimeLimitTest, InterruptFromTheCheckTimeCallbackStopsTheRun) {
 // and its tree, and keeps a heuristic's solution found before it. Cbc's preprocessing let the
 // linear programs of the heuristics, the cut passes and the search after its stop run to their
 // end, and it took a relaxation of seconds as its own: on dano3mip, 12 to 27 s passed before the
-// run ended. Such a model is searched without it.
+// run ended. Such a model is searched without it; a small one is preprocessed, and its solution
+// is confirmed and mapped back to the model's columns after the stop.
 struct HeuristicStop {
   const char* name;
+  std::function<void(XPRSprob)> load;
   const char* line;  // the start of the log line whose message raises the interrupt
   int mipStatus;
+  const char* preprocessing;  // the log line that tells whether Cbc's preprocessing runs
 };
+
+// The covering rows of the barrier's model, with integer columns: a relaxation of seconds on the
+// development machine, then root cut passes of most of a minute.
+void loadLongRootMip(XPRSprob prob) {
+  loadBarrierLp(prob);
+  makeInteger(prob, 4000);
+}
+
+void loadP0033(XPRSprob prob) { xprs_test::load(prob, xprs_test::readSample("p0033")); }
+
+constexpr const char* kPreprocessingOff =
+    "Cbc's preprocessing is off: the relaxation takes too long for a stop to keep the search's "
+    "solution at once";
 
 class HeuristicStopTest : public StopTest, public testing::WithParamInterface<HeuristicStop> {};
 
 TEST_P(HeuristicStopTest, InterruptEndsTheRunBeforeTheTree) {
-  // The covering rows of the barrier's model, with integer columns: a relaxation of seconds on
-  // the development machine, then root cut passes of most of a minute.
-  loadBarrierLp(prob_);
-  makeInteger(prob_, 4000);
+  GetParam().load(prob_);
   struct Log {
     const char* line;
     bool sent;
@@ -253,9 +267,7 @@ TEST_P(HeuristicStopTest, InterruptEndsTheRunBeforeTheTree) {
   int solve = -1;
   ASSERT_EQ(XPRSoptimize(prob_, "", &solve, nullptr), 0) << lastError();
   ASSERT_TRUE(log.sent);
-  EXPECT_THAT(log.before,
-              testing::Contains("Cbc's preprocessing is off: the relaxation takes too "
-                                "long for a stop to keep the search's solution at once"));
+  EXPECT_THAT(log.before, testing::Contains(testing::StartsWith(GetParam().preprocessing)));
   EXPECT_EQ(solve, XPRS_SOLVESTATUS_STOPPED);
   EXPECT_EQ(attrib(XPRS_STOPSTATUS), XPRS_STOP_CTRLC);
   EXPECT_EQ(attrib(XPRS_MIPSTATUS), GetParam().mipStatus);
@@ -266,8 +278,12 @@ TEST_P(HeuristicStopTest, InterruptEndsTheRunBeforeTheTree) {
 
 INSTANTIATE_TEST_SUITE_P(
     RootPhases, HeuristicStopTest,
-    testing::Values(HeuristicStop{"atTheFirstHeuristicSolution", "Cbc0012I", XPRS_MIP_SOLUTION},
-                    HeuristicStop{"inTheHeuristics", "Cbc0038I", XPRS_MIP_SOLUTION}),
+    testing::Values(HeuristicStop{"atTheFirstHeuristicSolution", loadLongRootMip, "Cbc0012I",
+                                  XPRS_MIP_SOLUTION, kPreprocessingOff},
+                    HeuristicStop{"inTheHeuristics", loadLongRootMip, "Cbc0038I", XPRS_MIP_SOLUTION,
+                                  kPreprocessingOff},
+                    HeuristicStop{"preprocessedAtTheFirstHeuristicSolution", loadP0033, "Cbc0012I",
+                                  XPRS_MIP_SOLUTION, "processed model has"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using BarrierTimeTest = StopTest;
