@@ -119,6 +119,11 @@ std::optional<bool> searchPoint(RunContext& ctx, const ModelRecord& m, const Eng
   CbcModel cbc(si);
   cbc.passInMessageHandler(&quiet);
   cbc.solver()->passInMessageHandler(&quiet);
+  // The search stops with the run, its relaxations too; its events report nothing.
+  ClpEvents lpEvents(&ctx);
+  dynamic_cast<OsiClpSolverInterface&>(*cbc.solver()).getModelPtr()->passInEventHandler(&lpEvents);
+  CbcEvents events(&ctx, &m, nullptr);
+  cbc.passInEventHandler(&events);
   addBranchingObjects(cbc, m, e, lotLimit);
   cbc.setMaximumSolutions(1);
   solveRelaxation(cbc, ctx.settings().answerTol);
@@ -602,6 +607,14 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
                      "the relaxation is unbounded, but no point keeps "
                      "the integrality, sets and indicators");
     return;
+  }
+  if (run.solStatus == XPRS_SOLSTATUS_UNBOUNDED && ctx.stopReason() != 0) {
+    // The search for a point that makes the relaxation's ray a verdict was stopped: it proves
+    // nothing.
+    run.solveStatus = XPRS_SOLVESTATUS_STOPPED;
+    run.stopStatus = ctx.stopReason();
+    run.mipStatus = XPRS_MIP_NO_SOL_FOUND;
+    run.solStatus = XPRS_SOLSTATUS_NOTFOUND;
   }
   run.mipSols = ctx.incumbents();
   if (shape.capped) refuseCappedAnswer(m, e, run, x);
