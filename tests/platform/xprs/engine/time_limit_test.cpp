@@ -231,7 +231,9 @@ void loadLongRootMip(XPRSprob prob) {
   makeInteger(prob, 4000);
 }
 
-void loadP0033(XPRSprob prob) { xprs_test::load(prob, xprs_test::readSample("p0033")); }
+// A small model with continuous columns, whose solution is confirmed and mapped back by solving
+// the relaxation with the integer columns fixed.
+void loadAtm(XPRSprob prob) { xprs_test::load(prob, xprs_test::readSample("atm_5_10_1")); }
 
 constexpr const char* kPreprocessingOff =
     "Cbc's preprocessing is off: the relaxation takes too long for a stop to keep the search's "
@@ -282,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   XPRS_MIP_SOLUTION, kPreprocessingOff},
                     HeuristicStop{"inTheHeuristics", loadLongRootMip, "Cbc0038I", XPRS_MIP_SOLUTION,
                                   kPreprocessingOff},
-                    HeuristicStop{"preprocessedAtTheFirstHeuristicSolution", loadP0033, "Cbc0012I",
+                    HeuristicStop{"preprocessedAtTheFirstHeuristicSolution", loadAtm, "Cbc0012I",
                                   XPRS_MIP_SOLUTION, "processed model has"}),
     [](const auto& info) { return std::string(info.param.name); });
 
