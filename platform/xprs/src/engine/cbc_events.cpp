@@ -14,6 +14,8 @@ namespace xprs::standin {
 
 CbcEventHandler::CbcAction CbcEvents::event(CbcEvent e) {
   logRestartedSearch();
+  // The top search has ended: Cbc now confirms its best solution.
+  if (e == endSearch && CbcEventHandler::model_->parentModel() == nullptr) ctx_->searchEnded();
   const bool stopping = ctx_->poll();
   if (CbcEventHandler::model_ == main_) {
     // An incumbent found as the run stops is still the host's to see; the bound is the one

@@ -119,6 +119,11 @@ std::optional<bool> searchPoint(RunContext& ctx, const ModelRecord& m, const Eng
   CbcModel cbc(si);
   cbc.passInMessageHandler(&quiet);
   cbc.solver()->passInMessageHandler(&quiet);
+  // The search stops with the run, its relaxations too; its events report nothing.
+  ClpEvents lpEvents(&ctx);
+  dynamic_cast<OsiClpSolverInterface&>(*cbc.solver()).getModelPtr()->passInEventHandler(&lpEvents);
+  CbcEvents events(&ctx, &m, nullptr);
+  cbc.passInEventHandler(&events);
   addBranchingObjects(cbc, m, e, lotLimit);
   cbc.setMaximumSolutions(1);
   solveRelaxation(cbc, ctx.settings().answerTol);
@@ -368,10 +373,13 @@ std::string preprocessingExcluded(RunContext& ctx, const ProblemRecord& rec) {
   return {};
 }
 
-// Preprocessing solves the relaxation again, and its relaxations run to their end (the run's
-// stop takes effect between them): it runs where the root's relaxation takes at most this share
-// of the time left.
+// Preprocessing solves the relaxation again, and mapping its search's solution back solves
+// relaxations of the model to their end, after a stop too (see SolvesFinishingAfterSearch): on
+// dano3mip, whose relaxation takes 4 s, that took 10 s after a Ctrl-C. Preprocessing runs where
+// the root's relaxation took at most this share of the time left, and at most
+// kPreprocessedRootSeconds, so that a stop still ends the run within a second.
 constexpr double kPreprocessedRootShare = 0.02;
+constexpr double kPreprocessedRootSeconds = 0.25;
 
 // The tree search of a model without sets or semi-continuous columns, run as Cbc's front end
 // runs it on a copy of cbc, with the run's limits, directives, start and events; returns its best
@@ -398,11 +406,16 @@ std::optional<const double*> searchAsFrontEnd(RunContext& ctx, CbcModel& cbc, Ru
     } else if (left > 0 && rootSeconds > kPreprocessedRootShare * left) {
       ctx.message("Cbc's preprocessing is off: the relaxation takes too long for the time left",
                   XPRS_MSG_INFO);
+    } else if (rootSeconds > kPreprocessedRootSeconds) {
+      ctx.message(
+          "Cbc's preprocessing is off: the relaxation takes too long for a stop to keep the "
+          "search's solution at once",
+          XPRS_MSG_INFO);
     } else {
       CbcModel preprocessed(cbc);
       settings.preprocess = true;
       {
-        const RunContext::SolvesFinishing finishing(ctx);
+        const RunContext::SolvesFinishingAfterSearch finishing(ctx);
         runCbcFrontEnd(
             preprocessed, settings,
             [&](CbcModel& search) {
@@ -594,6 +607,14 @@ void solveMip(RunContext& ctx, RunRecord& run, const std::string& flags, const M
                      "the relaxation is unbounded, but no point keeps "
                      "the integrality, sets and indicators");
     return;
+  }
+  if (run.solStatus == XPRS_SOLSTATUS_UNBOUNDED && ctx.stopReason() != 0) {
+    // The search for a point that makes the relaxation's ray a verdict was stopped: it proves
+    // nothing.
+    run.solveStatus = XPRS_SOLVESTATUS_STOPPED;
+    run.stopStatus = ctx.stopReason();
+    run.mipStatus = XPRS_MIP_NO_SOL_FOUND;
+    run.solStatus = XPRS_SOLSTATUS_NOTFOUND;
   }
   run.mipSols = ctx.incumbents();
   if (shape.capped) refuseCappedAnswer(m, e, run, x);

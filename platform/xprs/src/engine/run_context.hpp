@@ -54,19 +54,29 @@ class RunContext {
   void reportObjectiveOf(const ModelRecord& model) { reported_ = &model; }
   [[nodiscard]] int stopReason() const;
   [[nodiscard]] int incumbents() const { return incumbents_; }
-  // While one lives, Clp's solves run to their end whatever the run's stop, which then takes
-  // effect between them: a preprocessed search reads a relaxation stopped halfway as proof, and
-  // loses its incumbent. Ended however its scope ends, a raised error included.
-  class SolvesFinishing {
+  // While one lives, Clp's solves run to their end whatever the run's stop from the end of Cbc's
+  // search (searchEnded, at its end-of-search event) on: Cbc confirms a preprocessed search's best
+  // solution, and the front end maps it back to the model's columns, by solving relaxations with
+  // the integer columns fixed, and one stopped halfway loses the solution. Before the end, the
+  // stop ends the search's solves. Ended however its scope ends, a raised error included.
+  class SolvesFinishingAfterSearch {
    public:
-    explicit SolvesFinishing(RunContext& ctx) : ctx_(ctx) { ctx_.solvesFinish_ = true; }
-    ~SolvesFinishing() { ctx_.solvesFinish_ = false; }
-    SolvesFinishing(const SolvesFinishing&) = delete;
-    SolvesFinishing& operator=(const SolvesFinishing&) = delete;
+    explicit SolvesFinishingAfterSearch(RunContext& ctx) : ctx_(ctx) {
+      ctx_.finishAfterSearch_ = true;
+    }
+    ~SolvesFinishingAfterSearch() {
+      ctx_.finishAfterSearch_ = false;
+      ctx_.solvesFinish_ = false;
+    }
+    SolvesFinishingAfterSearch(const SolvesFinishingAfterSearch&) = delete;
+    SolvesFinishingAfterSearch& operator=(const SolvesFinishingAfterSearch&) = delete;
 
    private:
     RunContext& ctx_;
   };
+  void searchEnded() {
+    if (finishAfterSearch_) solvesFinish_ = true;
+  }
   [[nodiscard]] bool solvesFinish() const { return solvesFinish_; }
 
  private:
@@ -85,7 +95,8 @@ class RunContext {
   int outputLog_ = 1;
   int incumbents_ = 0;
   const ModelRecord* reported_ = nullptr;
-  bool solvesFinish_ = false;
+  bool finishAfterSearch_ = false;
+  std::atomic<bool> solvesFinish_{false};
 };
 
 // Seconds left of the run's time limit (at least a millisecond), or -1 without a limit. A run

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/clp_events.hpp"
 #include "engine/coin_log.hpp"
 #include "engine/coin_status.hpp"
 #include "engine/cut_generators.hpp"
@@ -309,6 +310,11 @@ class Search {
     if (maxNodes_ >= 0) cbc.setMaximumNodes(maxNodes_ - nodes_);
     EnumEvents events(&ctx_, nodes_, e_.sense, e_.rhs);
     cbc.passInEventHandler(&events);
+    // The region's relaxations, and those of its search, stop with the run too.
+    ClpEvents lpEvents(&ctx_);
+    dynamic_cast<OsiClpSolverInterface&>(*cbc.solver())
+        .getModelPtr()
+        ->passInEventHandler(&lpEvents);
     solveRelaxation(cbc, ctx_.settings().answerTol);
     const bool lpInfeasible = cbc.isInitialSolveProvenPrimalInfeasible();
     const bool lpUnbounded = !lpInfeasible && cbc.isInitialSolveProvenDualInfeasible();

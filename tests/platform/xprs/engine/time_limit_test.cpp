@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/mps_loader.hpp"
 #include "tests/support/standin_test.hpp"
 
 namespace {
@@ -208,6 +209,84 @@ TEST_P(TimeLimitTest, InterruptFromTheCheckTimeCallbackStopsTheRun) {
   expectStopped(GetParam(), XPRS_STOP_USER);
   EXPECT_GE(polls.calls, polls.stopAt);
 }
+
+// An interrupt during the root heuristics of a MIP ends the run there, before its cut passes
+// and its tree, and keeps a heuristic's solution found before it. Cbc's preprocessing let the
+// linear programs of the heuristics, the cut passes and the search after its stop run to their
+// end, and it took a relaxation of seconds as its own: on dano3mip, 12 to 27 s passed before the
+// run ended. Such a model is searched without it; a small one is preprocessed, and its solution
+// is confirmed and mapped back to the model's columns after the stop.
+struct HeuristicStop {
+  const char* name;
+  std::function<void(XPRSprob)> load;
+  const char* line;  // the start of the log line whose message raises the interrupt
+  int mipStatus;
+  const char* preprocessing;  // the log line that tells whether Cbc's preprocessing runs
+};
+
+// The covering rows of the barrier's model, with integer columns: a relaxation of seconds on the
+// development machine, then root cut passes of most of a minute.
+void loadLongRootMip(XPRSprob prob) {
+  loadBarrierLp(prob);
+  makeInteger(prob, 4000);
+}
+
+// A small model with continuous columns, whose solution is confirmed and mapped back by solving
+// the relaxation with the integer columns fixed.
+void loadAtm(XPRSprob prob) { xprs_test::load(prob, xprs_test::readSample("atm_5_10_1")); }
+
+constexpr const char* kPreprocessingOff =
+    "Cbc's preprocessing is off: the relaxation takes too long for a stop to keep the search's "
+    "solution at once";
+
+class HeuristicStopTest : public StopTest, public testing::WithParamInterface<HeuristicStop> {};
+
+TEST_P(HeuristicStopTest, InterruptEndsTheRunBeforeTheTree) {
+  GetParam().load(prob_);
+  struct Log {
+    const char* line;
+    bool sent;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+  } log{GetParam().line, false, {}, {}};
+  ASSERT_EQ(XPRSaddcbmessage(
+                prob_,
+                [](XPRSprob cb, void* data, const char* msg, int len, int) {
+                  auto* l = static_cast<Log*>(data);
+                  if (msg == nullptr) return;
+                  const std::string text(msg, static_cast<std::size_t>(len));
+                  if (l->sent) {
+                    l->after.push_back(text);
+                  } else if (text.rfind(l->line, 0) == 0) {
+                    l->sent = true;
+                    XPRSinterrupt(cb, XPRS_STOP_CTRLC);
+                  } else {
+                    l->before.push_back(text);
+                  }
+                },
+                &log, 0),
+            0);
+  int solve = -1;
+  ASSERT_EQ(XPRSoptimize(prob_, "", &solve, nullptr), 0) << lastError();
+  ASSERT_TRUE(log.sent);
+  EXPECT_THAT(log.before, testing::Contains(testing::StartsWith(GetParam().preprocessing)));
+  EXPECT_EQ(solve, XPRS_SOLVESTATUS_STOPPED);
+  EXPECT_EQ(attrib(XPRS_STOPSTATUS), XPRS_STOP_CTRLC);
+  EXPECT_EQ(attrib(XPRS_MIPSTATUS), GetParam().mipStatus);
+  // Cbc's line of the root's cut passes, and of its nodes.
+  EXPECT_THAT(log.after, testing::Not(testing::Contains(testing::HasSubstr("Cbc0013I"))));
+  EXPECT_THAT(log.after, testing::Not(testing::Contains(testing::HasSubstr("Cbc0010I"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RootPhases, HeuristicStopTest,
+    testing::Values(HeuristicStop{"atTheFirstHeuristicSolution", loadLongRootMip, "Cbc0012I",
+                                  XPRS_MIP_SOLUTION, kPreprocessingOff},
+                    HeuristicStop{"inTheHeuristics", loadLongRootMip, "Cbc0038I", XPRS_MIP_SOLUTION,
+                                  kPreprocessingOff},
+                    HeuristicStop{"preprocessedAtTheFirstHeuristicSolution", loadAtm, "Cbc0012I",
+                                  XPRS_MIP_SOLUTION, "processed model has"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 using BarrierTimeTest = StopTest;
 
