@@ -120,6 +120,9 @@ struct Problem {
   std::string lastError;
   int lastErrorCode = 0;
   std::atomic<int> interruptReason{0};  // 0: no interrupt requested
+  // XPRSinterrupt may come from any thread while a run goes on: its record of reasons is kept
+  // under a lock of its own.
+  std::mutex interruptsLock;
   bool solving = false;
   bool enumerating = false;  // a solution enumerator runs the problem and stores its solutions
   Problem* owner = nullptr;

@@ -128,7 +128,10 @@ int XPRS_CC XPRSinterrupt(XPRSprob prob, int reason) {
       fail("invalid stop reason ", reason);
     }
     Problem& t = p.target();
-    t.rec.interrupts.push_back(reason);
+    {
+      const std::lock_guard<std::mutex> lock(t.interruptsLock);
+      t.rec.interrupts.push_back(reason);
+    }
     int expected = 0;
     t.interruptReason.compare_exchange_strong(expected, reason);
     return 0;

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -735,6 +736,21 @@ TEST_F(SolveTest, InterruptFromAnIncumbentCallbackStopsTheSearch) {
   EXPECT_EQ(o.stop, XPRS_STOP_USER);
   EXPECT_EQ(o.sol, XPRS_SOLSTATUS_FEASIBLE);
   EXPECT_EQ(xprs::testing::inspect(prob_).interrupts, std::vector<int>{XPRS_STOP_USER});
+}
+
+// A host's watcher threads may all ask for a stop at once: every request is kept.
+TEST_F(SolveTest, InterruptsFromManyThreadsAtOnceAreAllRecorded) {
+  constexpr int kThreads = 8;
+  constexpr int kCalls = 2000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this] {
+      for (int k = 0; k < kCalls; ++k) XPRSinterrupt(prob_, XPRS_STOP_CTRLC);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(xprs::testing::inspect(prob_).interrupts.size(),
+            static_cast<std::size_t>(kThreads * kCalls));
 }
 
 TEST_F(SolveTest, CheckTimeCallbackSeesTheRunTypeAndCanStopTheLp) {
