@@ -528,11 +528,13 @@ void levelCertificate(const vopRec& m, const vopRec::Results& r, CheckResult& re
 }
 
 // The optimum of `problem`'s single objective with every infinite bound replaced by +-box, and
-// whether an opened bound holds it there. `reported` is the answer's status: an infeasible box
-// only leaves "infeasible or unbounded" uncertified.
-std::optional<double> boxedOptimum(const vopRec& problem, int reported, double box,
-                                   CheckResult& result, const Resolver& resolve,
-                                   const Tolerances& tol, bool* onBoundary) {
+// whether an opened bound holds it there. A box reported without a point (its answer checked
+// like any other) sets `empty` to that status, 1 or 2, and leaves the report uncertified: a
+// model's points may all lie beyond a small box.
+std::optional<double> boxedOptimum(const vopRec& problem, double box, CheckResult& result,
+                                   const Resolver& resolve, const Tolerances& tol, bool* onBoundary,
+                                   int* empty) {
+  *empty = 0;
   vopRec boxed = copyModel(problem);
   std::vector<bool> opened(problem.columns.size(), false);
   for (std::size_t j = 0; j < problem.columns.size(); ++j) {
@@ -550,8 +552,9 @@ std::optional<double> boxedOptimum(const vopRec& problem, int reported, double b
   CheckResult check = checkAnswer(boxed, call, boxedLog, resolve, tol);
   for (std::string& f : check.failures) result.failures.push_back(text("within +-", box, ": ", f));
   if (!check.ok()) return std::nullopt;
-  if (reported == 4 && (boxed.results.status == 1 || boxed.results.status == 2)) {
-    result.uncertified = text("infeasible or unbounded, and infeasible within +-", box);
+  if (boxed.results.status == 1 || boxed.results.status == 2) {
+    result.uncertified = text("no point within +-", box, " (status ", boxed.results.status, ")");
+    *empty = boxed.results.status;
     return std::nullopt;
   }
   if (isLimit(boxed.results.status)) {
@@ -590,7 +593,7 @@ void unboundedCertificate(const vopRec& m, CheckResult& result, const Resolver& 
   // A quadratic row within a box holds terms of box^2; at +-1e6 an interior-point answer keeps
   // its rows and multipliers only to the rounding of terms of 1e13, so such models take smaller
   // boxes.
-  const double nearBox = hasQuadraticRows(m) ? 1e2 : 1e3;
+  double nearBox = hasQuadraticRows(m) ? 1e2 : 1e3;
   const double farBox = hasQuadraticRows(m) ? 1e4 : 1e6;
   const std::vector<Level> levels = objectiveLevels(m);
   vopRec near = copyModel(m);
@@ -600,11 +603,27 @@ void unboundedCertificate(const vopRec& m, CheckResult& result, const Resolver& 
     // are the level's blend of weighted linear objectives.
     if (m.objectives.size() > 1) near.objectives = far.objectives = {blended(m, levels[k])};
     bool small = false, large = false;
-    const auto nearOptimum =
-        boxedOptimum(near, m.results.status, nearBox, result, resolve, tol, &small);
-    const auto farOptimum =
-        boxedOptimum(far, m.results.status, farBox, result, resolve, tol, &large);
-    if (!nearOptimum || !farOptimum) return;
+    int empty = 0;
+    auto nearOptimum = boxedOptimum(near, nearBox, result, resolve, tol, &small, &empty);
+    // The points of a model may all lie beyond the near box (a quadratic row met only far out):
+    // the first level grows it tenfold while it holds none and stays below the far box. Later
+    // levels keep it, their earlier levels held within it.
+    while (k == 0 && empty && nearBox * 10 < farBox) {
+      nearBox *= 10;
+      result.uncertified.clear();
+      nearOptimum = boxedOptimum(near, nearBox, result, resolve, tol, &small, &empty);
+    }
+    if (!nearOptimum) return;
+    const auto farOptimum = boxedOptimum(far, farBox, result, resolve, tol, &large, &empty);
+    if (empty == 1) {
+      // The far box holds the near box's point. A local engine's "no point found" (status 2)
+      // claims nothing.
+      result.uncertified.clear();
+      result.failures.push_back(text("within +-", farBox,
+                                     " reported without a point, but within +-", nearBox,
+                                     " the optimum ", *nearOptimum, " has one"));
+    }
+    if (!farOptimum) return;
     if (large && sense(m) * (*farOptimum - *nearOptimum) <= -1.0) {
       if (result.uncertified.empty()) result.certificate = "box";
       return;

@@ -257,6 +257,37 @@ Resolver latticeSolver() {
   };
 }
 
+// min x0 over free x0 and x1 with (x1 + 200)^2 <= 100: unbounded, its points only where x1 lies in
+// [-210, -190], beyond a box of +-100.
+vopRec farPoints() {
+  vopRec m;
+  m.columns.assign(2, {.lower = -kInf});
+  m.rows = {{.upper = -39900, .terms = {{1, 400}}, .quadratic = {{1, 1, 1}}}};
+  m.objectives = {{.terms = {{0, 1}}}};
+  return m;
+}
+
+// Answers farPoints() within a box of +-B: no point below B = 190, nor at B = `emptyAt`,
+// otherwise x0 at -B, x1 at -200 (the row slack, its multiplier 0); the elastic form of a box
+// without a point stops at a limit.
+Resolver farPointsSolver(double emptyAt) {
+  return [emptyAt](vopRec& m, std::string&) {
+    const double box = m.columns[0].upper;
+    if (m.objectives.front().name == "elastic") {
+      m.results = {.solved = true, .status = 7};
+    } else if (box < 190 || box == emptyAt) {
+      m.results = {.solved = true, .status = 1};
+    } else {
+      m.results = {.solved = true,
+                   .status = 0,
+                   .objective = -box,
+                   .values = {-box, -200},
+                   .reducedCosts = {1, 0}};
+    }
+    return 0;
+  };
+}
+
 // Answers a model's elastic form as an engine would with the model's columns at `x`: each
 // slack the least that holds its row (or indicator row, when it applies), the duals `y` of the
 // elastic form's rows (0 where not given) and the reduced costs that make them stationary.
@@ -419,6 +450,8 @@ TEST(AnswerCheckerTest, CertifiesRightAnswersTheWayTheModelAllows) {
       {"the elastic form stopped at a limit", answered(crossedRows(), {}, std::nullopt, 1), 0, "",
        statusOnly(7), ""},
       {"unbounded", answered(unboundedBelow, {}, std::nullopt, 3), 0, "", boxSolver(false), "box"},
+      {"unbounded, its points only beyond the near box", answered(farPoints(), {}, std::nullopt, 3),
+       0, "", farPointsSolver(0), "box"},
       {"unbounded, integers a step short of the box", answered(lattice(), {}, std::nullopt, 3), 0,
        "", latticeSolver(), ""},
       {"unbounded, the boxed solve failed numerically",
@@ -606,6 +639,9 @@ TEST(AnswerCheckerTest, CatchesEachKindOfWrongAnswer) {
        statusOnly(1), "the elastic form, which has points"},
       {"a bounded model reported unbounded", answered(bounded, {}, std::nullopt, 3), 0, "",
        boxSolver(true), "is no better than within +-1000 "},
+      {"a far box reported without the near box's point",
+       answered(farPoints(), {}, std::nullopt, 3), 0, "", farPointsSolver(1e4),
+       "within +-10000 reported without a point, but within +-1000 the optimum -1000 has one"},
       {"an objective without a solution",
        with(knapsack(), [](vopRec& m) { m = answered(m, {}, 0.0, 1); }), 0, "", kNoResolve,
        "no solution, but the objective 0"},
