@@ -8,11 +8,13 @@
 // quadratic or several linear objectives (priorities, weights, senses, tolerances) and, with
 // discrete columns, a set of type 1 or 2 and up to two indicators. Some models then grow to 15 to
 // 40 columns (semi-continuous among them) and 10 to 30 more rows, some get columns in no row with
-// objective terms (often improving without limit), free columns, or an equality row ranged
-// above or below. Coefficients come from a small grid, so optima are well conditioned. Each solve
-// has a time limit of 5 s. A failed check prints the model and the failures and aborts; at exit
-// the model kinds and outcomes seen are counted on standard error, each status by the
-// certificate that showed it ("infeasible" by enumeration or by the elastic form).
+// objective terms (often improving without limit), free columns, an equality row ranged above
+// or below, discrete entities beside a quadratic objective or row, or a convex quadratic row on
+// a model moved far from the origin or beyond the reach of a linear row. Coefficients come from a
+// small grid, so optima are well conditioned. Each solve has a time limit of 5 s. A failed check
+// prints the model and the failures and aborts; at exit the model kinds and outcomes seen are
+// counted on standard error, each status by the certificate that showed it ("infeasible" by
+// enumeration or by the elastic form).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
