@@ -60,6 +60,35 @@ void checkRow(const std::string& what, const vopRec::Row& row, std::span<const d
   }
 }
 
+// How far x lies beyond the record's bounds and rows (indicator rows where they apply), summed
+// in the record's own units. The tolerances scale with a side's magnitude, and a row whose side
+// is the sum of large constants (a ball far from the origin: 2e8 for a radius of 1) holds within
+// them at points well outside it: a point shows a model feasible only where this is small too.
+double violation(const vopRec& m, std::span<const double> x) {
+  const auto beyond = [](double v, double lower, double upper) {
+    return std::max({0.0, lower - v, v - upper});
+  };
+  double sum = 0.0;
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    const vopRec::Column& c = m.columns[j];
+    const bool semi = c.type == ColumnType::kSemiContinuous || c.type == ColumnType::kSemiInteger;
+    if (!(semi && x[j] == 0.0)) sum += beyond(x[j], c.lower, c.upper);
+  }
+  for (const vopRec::Row& row : m.rows) sum += beyond(activity(row, x), row.lower, row.upper);
+  for (const vopRec::Indicator& ind : m.indicators) {
+    if ((std::round(at(x, ind.column)) == 1.0) == ind.whenOne) {
+      sum += beyond(activity(ind.row, x), ind.row.lower, ind.row.upper);
+    }
+  }
+  return sum;
+}
+
+// Whether x is a point of the record beyond doubt: within the tolerances, and at most a hundred
+// times the feasibility tolerance beyond its sides in all.
+bool clearlyFeasible(const vopRec& m, std::span<const double> x, const Tolerances& tol) {
+  return infeasibilities(m, x, tol).empty() && violation(m, x) <= 100 * tol.feasibility;
+}
+
 bool modelIsContinuous(const vopRec& m) {
   for (const vopRec::Column& c : m.columns) {
     if (c.type != ColumnType::kContinuous) return false;
@@ -725,12 +754,12 @@ void levelCertificate(const vopRec& m, const vopRec::Results& r, CheckResult& re
 }
 
 // The optimum of `problem`'s single objective with every infinite bound replaced by +-box, and
-// whether an opened bound holds it there. A box reported without a point (its answer checked
-// like any other) sets `empty` to that status, 1 or 2, and leaves the report uncertified: a
-// model's points may all lie beyond a small box.
+// whether an opened bound holds it there; `point` receives the optimum's point. A box reported
+// without a point (its answer checked like any other) sets `empty` to that status, 1 or 2, and
+// leaves the report uncertified: a model's points may all lie beyond a small box.
 std::optional<double> boxedOptimum(const vopRec& problem, double box, CheckResult& result,
                                    const Resolver& resolve, const Tolerances& tol, bool* onBoundary,
-                                   int* empty) {
+                                   int* empty, std::vector<double>* point) {
   *empty = 0;
   vopRec boxed = copyModel(problem);
   std::vector<bool> opened(problem.columns.size(), false);
@@ -772,6 +801,7 @@ std::optional<double> boxedOptimum(const vopRec& problem, double box, CheckResul
   for (std::size_t j = 0; j < x.size(); ++j) {
     *onBoundary = *onBoundary || (opened[j] && std::fabs(std::fabs(x[j]) - box) <= 1e-3 * box);
   }
+  *point = x;
   return objectiveValue(problem.objectives.front(), x);
 }
 
@@ -801,18 +831,21 @@ void unboundedCertificate(const vopRec& m, CheckResult& result, const Resolver& 
     if (m.objectives.size() > 1) near.objectives = far.objectives = {blended(m, levels[k])};
     bool small = false, large = false;
     int empty = 0;
-    auto nearOptimum = boxedOptimum(near, nearBox, result, resolve, tol, &small, &empty);
+    std::vector<double> nearPoint, farPoint;
+    auto nearOptimum =
+        boxedOptimum(near, nearBox, result, resolve, tol, &small, &empty, &nearPoint);
     // The points of a model may all lie beyond the near box (a quadratic row met only far out):
     // the first level grows it tenfold while it holds none and stays below the far box. Later
     // levels keep it, their earlier levels held within it.
     while (k == 0 && empty && nearBox * 10 < farBox) {
       nearBox *= 10;
       result.uncertified.clear();
-      nearOptimum = boxedOptimum(near, nearBox, result, resolve, tol, &small, &empty);
+      nearOptimum = boxedOptimum(near, nearBox, result, resolve, tol, &small, &empty, &nearPoint);
     }
     if (!nearOptimum) return;
-    const auto farOptimum = boxedOptimum(far, farBox, result, resolve, tol, &large, &empty);
-    if (empty == 1) {
+    const auto farOptimum =
+        boxedOptimum(far, farBox, result, resolve, tol, &large, &empty, &farPoint);
+    if (empty == 1 && clearlyFeasible(m, nearPoint, tol)) {
       // The far box holds the near box's point. A local engine's "no point found" (status 2)
       // claims nothing.
       result.uncertified.clear();
@@ -1009,7 +1042,7 @@ Elastic elasticVerdict(const vopRec& m, CheckResult& result, const Resolver& res
   for (const std::string& f : check.failures) result.failures.push_back("the elastic form: " + f);
   if (!check.ok()) return Elastic::kUndecided;
   point.assign(r.values.begin(), r.values.begin() + static_cast<std::ptrdiff_t>(n));
-  if (infeasibilities(m, point, tol).empty()) return Elastic::kFeasible;
+  if (clearlyFeasible(m, point, tol)) return Elastic::kFeasible;
   double optimum = objectiveValue(e.objectives.front(), r.values);
   if (r.bound) optimum = std::min(optimum, *r.bound);
   const double feasibility = std::max(tol.feasibility, optionValue(m, "feastol").value_or(0.0));

@@ -356,6 +356,25 @@ Resolver farPointsSolver(double emptyAt) {
   };
 }
 
+// min x0 over x0 in [10005, 10010] with (x0 - 10003)^2 <= 1, the row's side the sum of large
+// constants: infeasible, 2 apart, yet x0 = 10005 breaks the row by 3, within its tolerance of
+// 1e-6 of 1e8.
+vopRec farBall() {
+  vopRec m;
+  m.columns = {{.lower = 10005, .upper = 10010}};
+  m.rows = {{.upper = -100060008, .terms = {{0, -20006}}, .quadratic = {{0, 0, 1}}}};
+  m.objectives = {{.terms = {{0, 1}}}};
+  return m;
+}
+
+// Answers farBall()'s elastic form at its optimum, x0 = 10005 and a slack of 3 (the row's
+// multiplier -1 in the reduced costs).
+int farBallElastic(vopRec& e, std::string&) {
+  e.results = {
+      .solved = true, .status = 0, .objective = 3, .values = {10005, 3}, .reducedCosts = {4, 0}};
+  return 0;
+}
+
 // Answers a model's elastic form as an engine would with the model's columns at `x`: each
 // slack the least that holds its row (or indicator row, when it applies), the duals `y` of the
 // elastic form's rows (0 where not given) and the reduced costs that make them stationary.
@@ -515,6 +534,8 @@ TEST(AnswerCheckerTest, CertifiesRightAnswersTheWayTheModelAllows) {
        elasticAt({2, 1}), "elastic"},
       {"infeasible by less than the tolerances", answered(nearlyFeasible, {}, std::nullopt, 1), 0,
        "", elasticAt({1 + 5e-6}, {-1, 1}), ""},
+      {"infeasible, a ball far out whose side is 1e8", answered(farBall(), {}, std::nullopt, 1), 0,
+       "", farBallElastic, ""},
       {"the elastic form stopped at a limit", answered(crossedRows(), {}, std::nullopt, 1), 0, "",
        statusOnly(7), ""},
       {"unbounded", answered(unboundedBelow, {}, std::nullopt, 3), 0, "", boxSolver(false), "box"},
