@@ -997,9 +997,9 @@ vopRec elasticForm(const vopRec& m) {
 // Solves the elastic form of a model reported infeasible. The report holds when the least sum
 // of slacks (by the point, or the bound the solve proved when lower) clearly passes 0: a hundred
 // times the feasibility and integrality tolerances (the checker's or the record's, the larger)
-// at the record's scale. The model is feasible when the point's own columns satisfy it. Between
-// the two, and when the elastic form's solve fails or stops at a limit, nothing is decided; a
-// wrong answer of that solve (a point off the elastic form, wrong duals, "infeasible") fails.
+// at the record's scale. The model is feasible when the point's own columns clearly satisfy it.
+// Between the two, and when the elastic form's solve fails or stops at a limit, nothing is decided;
+// a wrong answer of that solve (a point off the elastic form, wrong duals, "infeasible") fails.
 // `point` receives the feasible point.
 Elastic elasticVerdict(const vopRec& m, CheckResult& result, const Resolver& resolve,
                        const Tolerances& tol, std::vector<double>& point) {

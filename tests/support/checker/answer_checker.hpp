@@ -15,11 +15,11 @@
 // "Infeasible" is confirmed by enumeration where the model allows, otherwise by solving the
 // model's elastic form through the same path (every row and every bound the columns cannot keep
 // get penalised slacks, integrality, sets and indicators stay, the objective is the slacks'
-// sum): its optimum must clearly pass 0, and an optimum whose point satisfies the record shows
-// the report wrong; a limit in that solve leaves the report uncertified. "Unbounded" is confirmed
-// by solving again with every infinite bound replaced by +-1e6 and by +-1e3 (+-1e4 and +-1e2
-// with a quadratic row, the smaller box grown tenfold while it holds no point): the larger box
-// must be optimal on its boundary with an objective beyond the smaller box's; with several
+// sum): its optimum must clearly pass 0, and an optimum whose point clearly satisfies the record
+// shows the report wrong; a limit in that solve leaves the report uncertified. "Unbounded" is
+// confirmed by solving again with every infinite bound replaced by +-1e6 and by +-1e3 (+-1e4 and
+// +-1e2 with a quadratic row, the smaller box grown tenfold while it holds no point): the larger
+// box must be optimal on its boundary with an objective beyond the smaller box's; with several
 // objectives, level by level, each level alone with the earlier ones held at their optima within
 // the same box, until one grows with the box.
 //
