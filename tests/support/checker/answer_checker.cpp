@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -512,16 +513,13 @@ bool atBound(double value, double bound, double terms, const Tolerances& tol) {
          std::fabs(value - bound) <= scaled(10 * tol.feasibility, bound) + 1e-12 * terms;
 }
 
-// The quadratic row's gradient at x, turned to point out of its feasible side.
-std::vector<double> outwardGradient(const vopRec::Row& row, std::span<const double> x,
-                                    double side) {
+// A row's gradient at x.
+std::vector<double> rowGradient(const vopRec::Row& row, std::span<const double> x) {
   vopRec::Objective h;
   h.terms = row.terms;
   h.quadratic = row.quadratic;
   std::vector<double> size;
-  std::vector<double> g = gradient(h, x, size);
-  for (double& v : g) v *= side;
-  return g;
+  return gradient(h, x, size);
 }
 
 // Solves `problem` through the resolver and checks its answer; the answer's failures are the
@@ -585,11 +583,7 @@ std::optional<bool> qualificationHolds(const vopRec& m, std::span<const double> 
 // The tangent cut of a convex quadratic row at y: h(y) + grad h(y)'(x - y) on the row's finite
 // side, which every point of the row keeps.
 vopRec::Row tangentCut(const vopRec::Row& row, std::span<const double> y) {
-  vopRec::Objective h;
-  h.terms = row.terms;
-  h.quadratic = row.quadratic;
-  std::vector<double> size;
-  const std::vector<double> g = gradient(h, y, size);
+  const std::vector<double> g = rowGradient(row, y);
   double constant = activity(row, y);
   vopRec::Row cut;
   cut.name = text("cut", row.name);
@@ -640,14 +634,14 @@ bool relaxationMeets(const vopRec& m, std::span<const double> x, std::size_t row
     if (gap <= scaled(std::sqrt(tol.feasibility), objectiveScale)) return true;
     const double hy = activity(h, y);
     if (hy >= h.lower && hy <= h.upper) {
-      if (infeasibilities(m, y, tol).empty()) {
+      if (clearlyFeasible(m, y, tol)) {
         std::ostringstream point;
         for (double v : y) point << ' ' << v;
         result.failures.push_back(text("the objective is ", f, " at the answer, but ",
                                        objectiveValue(o, y),
                                        " at this point of the model:", point.str()));
       } else {
-        why = text("the relaxation's optimum keeps the quadratic row, not the others");
+        why = "the relaxation's optimum keeps the quadratic row, but not clearly the others";
       }
       return false;
     }
@@ -670,7 +664,9 @@ void qualificationOrRelaxation(const vopRec& m, const vopRec::Results& r, std::s
   const double a = activity(h, x), terms = magnitude(h, x);
   const bool upper = atBound(a, h.upper, terms, tol);
   if (!upper && !atBound(a, h.lower, terms, tol)) return;
-  const std::vector<double> g = outwardGradient(h, x, upper ? 1.0 : -1.0);
+  // The gradient turned to point out of the row's feasible side.
+  std::vector<double> g = rowGradient(h, x);
+  if (!upper) std::transform(g.begin(), g.end(), g.begin(), std::negate<>());
   std::vector<std::string> multipliers = std::move(result.failures);
   result.failures.clear();
   std::string why;
