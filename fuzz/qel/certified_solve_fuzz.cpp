@@ -8,11 +8,13 @@
 // quadratic or several linear objectives (priorities, weights, senses, tolerances) and, with
 // discrete columns, a set of type 1 or 2 and up to two indicators. Some models then grow to 15 to
 // 40 columns (semi-continuous among them) and 10 to 30 more rows, some get columns in no row with
-// objective terms (often improving without limit), free columns, or an equality row ranged
-// above or below. Coefficients come from a small grid, so optima are well conditioned. Each solve
-// has a time limit of 5 s. A failed check prints the model and the failures and aborts; at exit
-// the model kinds and outcomes seen are counted on standard error, each status by the
-// certificate that showed it ("infeasible" by enumeration or by the elastic form).
+// objective terms (often improving without limit), free columns, an equality row ranged above
+// or below, discrete entities beside a quadratic objective or row, or a convex quadratic row on
+// a model moved far from the origin or beyond the reach of a linear row. Coefficients come from a
+// small grid, so optima are well conditioned. Each solve has a time limit of 5 s. A failed check
+// prints the model and the failures and aborts; at exit the model kinds and outcomes seen are
+// counted on standard error, each status by the certificate that showed it ("infeasible" by
+// enumeration or by the elastic form).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -216,6 +218,165 @@ void grow(std::uint32_t seed, vopRec& m) {
   }
 }
 
+bool hasQuadraticRow(const vopRec& m) {
+  return std::any_of(m.rows.begin(), m.rows.end(),
+                     [](const vopRec::Row& r) { return !r.quadratic.empty(); });
+}
+
+// Adds a new column of the given kind and bounds, with a coefficient in the first objective.
+int addColumn(FuzzedDataProvider& in, vopRec& m, vopRec::Column column) {
+  m.columns.push_back(column);
+  const int j = static_cast<int>(m.columns.size() - 1);
+  m.objectives.front().terms.push_back({j, pick(in, kCoefs)});
+  return j;
+}
+
+// Sets discrete entities beside a quadratic part: a convex square in the objective (of one
+// objective) or a quadratic row, then semi-continuous or semi-integer columns in it, a set of
+// type 1 or 2 over its columns, or an indicator on a new binary whose row bounds them.
+void discreteBesideQuadratic(FuzzedDataProvider& in, int n, vopRec& m) {
+  if (in.ConsumeIntegralInRange(0, 3) != 3) return;
+  const bool inObjective = m.objectives.size() == 1 && in.ConsumeBool();
+  std::vector<vopRec::QuadTerm> square;
+  addSquare(in, n, square);
+  const auto place = [&m, inObjective](std::vector<vopRec::QuadTerm> terms) {
+    vopRec::Objective& o = m.objectives.front();
+    if (inObjective) {
+      for (vopRec::QuadTerm& q : terms) q.coef *= o.maximize ? -1 : 1;
+      o.quadratic.insert(o.quadratic.end(), terms.begin(), terms.end());
+      return;
+    }
+    vopRec::Row* row = nullptr;
+    for (vopRec::Row& r : m.rows) {
+      if (!r.quadratic.empty()) row = &r;
+    }
+    if (row == nullptr) {
+      row = &m.rows.emplace_back();
+      row->upper = 8;
+    }
+    row->quadratic.insert(row->quadratic.end(), terms.begin(), terms.end());
+  };
+  place(square);
+  switch (in.ConsumeIntegralInRange(0, 2)) {
+    case 0: {
+      constexpr double semiLowers[] = {1, 2}, semiUppers[] = {3, 5};
+      const int count = in.ConsumeIntegralInRange(1, 2);
+      for (int k = 0; k < count; ++k) {
+        const int j = addColumn(
+            in, m,
+            {.type = in.ConsumeBool() ? ColumnType::kSemiContinuous : ColumnType::kSemiInteger,
+             .lower = pick(in, semiLowers),
+             .upper = pick(in, semiUppers)});
+        place({{j, j, 0.5}});
+      }
+      break;
+    }
+    case 1: {
+      vopRec::Set set{.type = in.ConsumeBool() ? 2 : 1};
+      const int count = in.ConsumeIntegralInRange(2, 3);
+      std::vector<vopRec::QuadTerm> squares;
+      for (int k = 0; k < count; ++k) {
+        set.columns.push_back(addColumn(in, m, {.lower = 0, .upper = pick(in, kUppers)}));
+        squares.push_back({set.columns.back(), set.columns.back(), 0.5});
+      }
+      place(squares);
+      m.sets.push_back(std::move(set));
+      break;
+    }
+    default: {
+      const int z = addColumn(in, m, {.type = ColumnType::kInteger, .lower = 0, .upper = 1});
+      const int j = addColumn(in, m, {.lower = 0, .upper = pick(in, kUppers)});
+      place({{j, j, 1}});
+      vopRec::Indicator ind{.column = z, .whenOne = in.ConsumeBool()};
+      ind.row.terms = {{j, 1}};
+      ind.row.lower = pick(in, kUppers) / 2;
+      m.indicators.push_back(std::move(ind));
+    }
+  }
+}
+
+// Moves column j by t: the model in x_j = y_j + t, y_j its old column. Its bounds and the sides of
+// the linear rows (indicators' rows too) over it move with it, and the objectives, in x_j, take
+// the same values at the moved points.
+void translate(int j, double t, vopRec& m) {
+  vopRec::Column& c = m.columns[static_cast<std::size_t>(j)];
+  c.lower += t, c.upper += t;
+  const auto move = [j, t](vopRec::Row& row) {
+    for (const vopRec::Term& term : row.terms) {
+      if (term.column == j) row.lower += term.coef * t, row.upper += term.coef * t;
+    }
+  };
+  for (vopRec::Row& row : m.rows) move(row);
+  for (vopRec::Indicator& ind : m.indicators) move(ind.row);
+  for (vopRec::Objective& o : m.objectives) {
+    for (const vopRec::Term& term : o.terms) {
+      if (term.column == j) o.constant -= term.coef * t;
+    }
+    std::vector<vopRec::Term> linear;
+    for (const vopRec::QuadTerm& q : o.quadratic) {
+      if (q.first == j && q.second == j) {
+        linear.push_back({j, -2 * q.coef * t});
+        o.constant += q.coef * t * t;
+      } else if (q.first == j || q.second == j) {
+        linear.push_back({q.first == j ? q.second : q.first, -q.coef * t});
+      }
+    }
+    o.terms.insert(o.terms.end(), linear.begin(), linear.end());
+  }
+}
+
+// Adds a convex quadratic row over some of the first `n` columns (continuous, in no set and no
+// indicator's column), in a model without one: an ellipsoid sum a_j (x_j - c_j)^2 <= r^2
+// centred near the origin. Either the model is first moved far from the origin (each column of
+// the row by 1e2 to 1e4, with its centre), or the row's columns are freed and a linear row is
+// set beyond the ellipsoid's reach, for an infeasible model: sum x_j at least sum c_j plus twice
+// the largest sum over the ellipsoid, r sqrt(sum 1 / a_j). Rows named "far" and "beyond" are
+// counted at exit.
+void convexRowApart(FuzzedDataProvider& in, int n, vopRec& m) {
+  if (hasQuadraticRow(m) || in.ConsumeIntegralInRange(0, 3) != 3) return;
+  const bool far = in.ConsumeBool();
+  constexpr double shifts[] = {1e2, -3e2, 1e3, -2e3, 5e3, 1e4}, centres[] = {-2, 0, 1, 3};
+  constexpr double weights[] = {0.5, 1, 2}, radii[] = {1, 2, 5};
+  vopRec::Row ball{.name = far ? "far" : "ellipsoid"};
+  vopRec::Row beyond{.name = "beyond"};
+  const double r = pick(in, radii);
+  double reach = 0.0, constant = 0.0, centreSum = 0.0;
+  for (int j = 0; j < n; ++j) {
+    vopRec::Column& c = m.columns[static_cast<std::size_t>(j)];
+    const bool taken = c.type != ColumnType::kContinuous ||
+                       std::any_of(m.sets.begin(), m.sets.end(),
+                                   [j](const vopRec::Set& set) {
+                                     return std::find(set.columns.begin(), set.columns.end(), j) !=
+                                            set.columns.end();
+                                   }) ||
+                       std::any_of(m.indicators.begin(), m.indicators.end(),
+                                   [j](const vopRec::Indicator& ind) { return ind.column == j; });
+    if (taken || !in.ConsumeBool()) continue;
+    double centre = pick(in, centres);
+    const double a = pick(in, weights);
+    if (far) {
+      const double shift = pick(in, shifts);
+      translate(j, shift, m);
+      centre += shift;
+    } else {
+      c.lower = -kInf, c.upper = kInf;
+    }
+    ball.quadratic.push_back({j, j, a});
+    ball.terms.push_back({j, -2 * a * centre});
+    constant += a * centre * centre;
+    reach += 1 / a;
+    beyond.terms.push_back({j, 1});
+    centreSum += centre;
+  }
+  if (ball.quadratic.empty()) return;
+  ball.upper = r * r - constant;
+  m.rows.push_back(std::move(ball));
+  if (!far) {
+    beyond.lower = centreSum + 2 * r * std::sqrt(reach);
+    m.rows.push_back(std::move(beyond));
+  }
+}
+
 vopRec decode(FuzzedDataProvider& in) {
   vopRec m;
   const bool discrete = in.ConsumeBool();
@@ -294,6 +455,8 @@ vopRec decode(FuzzedDataProvider& in) {
   addEmptyColumns(in, discrete, m);
   freeColumns(in, n, m);
   rangeEquality(in, rows, m);
+  discreteBesideQuadratic(in, n, m);
+  convexRowApart(in, n, m);
   // Every solve, the checker's re-solves included, stops within a few seconds: an engine that
   // crawls towards an unbounded ray (Ipopt takes thousands of huge steps) must not end the run
   // as a hang. A limit leaves the answer uncertified, never wrong.
@@ -367,6 +530,10 @@ void countKinds(const vopRec& m) {
   kind += quadraticRow ? "QCP" : qp ? "QP" : "LP";
   if (!m.sets.empty()) kind += " +sos" + std::to_string(m.sets.front().type);
   if (!m.indicators.empty()) kind += " +indicators";
+  for (const auto& r : m.rows) {
+    if (r.name == "far") kind += " +far quadratic row";
+    if (r.name == "beyond") kind += " +ellipsoid out of reach";
+  }
   if (semi) kind += " +semi";
   if (infinite) kind += " +infinite bounds";
   if (empty) kind += " +columns in no row";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -58,6 +59,35 @@ void checkRow(const std::string& what, const vopRec::Row& row, std::span<const d
       a > row.upper + scaled(tol.feasibility, row.upper) + rounding) {
     out.push_back(text(what, " has activity ", a, " outside [", row.lower, ", ", row.upper, "]"));
   }
+}
+
+// How far x lies beyond the record's bounds and rows (indicator rows where they apply), summed
+// in the record's own units. The tolerances scale with a side's magnitude, and a row whose side
+// is the sum of large constants (a ball far from the origin: 2e8 for a radius of 1) holds within
+// them at points well outside it: a point shows a model feasible only where this is small too.
+double violation(const vopRec& m, std::span<const double> x) {
+  const auto beyond = [](double v, double lower, double upper) {
+    return std::max({0.0, lower - v, v - upper});
+  };
+  double sum = 0.0;
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    const vopRec::Column& c = m.columns[j];
+    const bool semi = c.type == ColumnType::kSemiContinuous || c.type == ColumnType::kSemiInteger;
+    if (!(semi && x[j] == 0.0)) sum += beyond(x[j], c.lower, c.upper);
+  }
+  for (const vopRec::Row& row : m.rows) sum += beyond(activity(row, x), row.lower, row.upper);
+  for (const vopRec::Indicator& ind : m.indicators) {
+    if ((std::round(at(x, ind.column)) == 1.0) == ind.whenOne) {
+      sum += beyond(activity(ind.row, x), ind.row.lower, ind.row.upper);
+    }
+  }
+  return sum;
+}
+
+// Whether x is a point of the record beyond doubt: within the tolerances, and at most a hundred
+// times the feasibility tolerance beyond its sides in all.
+bool clearlyFeasible(const vopRec& m, std::span<const double> x, const Tolerances& tol) {
+  return infeasibilities(m, x, tol).empty() && violation(m, x) <= 100 * tol.feasibility;
 }
 
 bool modelIsContinuous(const vopRec& m) {
@@ -351,8 +381,11 @@ void checkDualityGap(const vopRec& m, const vopRec::Results& r, double mu,
   }
 }
 
+void qualificationOrRelaxation(const vopRec& m, const vopRec::Results& r, std::size_t row,
+                               CheckResult& result, const Resolver& resolve, const Tolerances& tol);
+
 void dualCertificate(const vopRec& m, const vopRec::Results& r, CheckResult& result,
-                     const Tolerances& tol) {
+                     const Resolver& resolve, const Tolerances& tol) {
   const vopRec::Objective& o = m.objectives.front();
   const std::size_t n = m.columns.size();
   if (!convex(o.quadratic, n, m.objectives.front().maximize ? -1.0 : 1.0)) {
@@ -447,6 +480,10 @@ void dualCertificate(const vopRec& m, const vopRec::Results& r, CheckResult& res
     }
   }
   if (result.failures.empty()) checkDualityGap(m, r, mu, quadraticRow, zero, result, tol);
+  if (!result.failures.empty() && quadraticRow) {
+    qualificationOrRelaxation(m, r, *quadraticRow, result, resolve, tol);
+    return;
+  }
   if (result.failures.empty()) {
     result.certificate = o.quadratic.empty() && !quadraticRow ? "duals" : "kkt";
   }
@@ -465,6 +502,191 @@ vopRec copyModel(const vopRec& m) {
   copy.nonlinearRows = m.nonlinearRows;
   copy.options = m.options;
   return copy;
+}
+
+// ---- optima of convex models where multipliers need not exist
+
+// Whether `value` lies at `bound`: within ten times the feasibility tolerance (an interior-point
+// answer stops short of its bounds) and the rounding of terms of magnitude `terms`.
+bool atBound(double value, double bound, double terms, const Tolerances& tol) {
+  return std::isfinite(bound) &&
+         std::fabs(value - bound) <= scaled(10 * tol.feasibility, bound) + 1e-12 * terms;
+}
+
+// A row's gradient at x.
+std::vector<double> rowGradient(const vopRec::Row& row, std::span<const double> x) {
+  vopRec::Objective h;
+  h.terms = row.terms;
+  h.quadratic = row.quadratic;
+  std::vector<double> size;
+  return gradient(h, x, size);
+}
+
+// Solves `problem` through the resolver and checks its answer; the answer's failures are the
+// checked answer's, prefixed by `what`. Returns whether it is a certified optimum.
+bool certifiedResolve(vopRec& problem, const std::string& what, CheckResult& result,
+                      const Resolver& resolve, const Tolerances& tol, std::string& why) {
+  std::string log;
+  const int call = resolve(problem, log);
+  const CheckResult check = checkAnswer(problem, call, log, resolve, tol);
+  for (const std::string& f : check.failures) result.failures.push_back(what + ": " + f);
+  if (!check.ok()) return false;
+  if (problem.results.status != 0 || check.certificate.empty()) {
+    why = text(what, " ended with status ", problem.results.status,
+               check.uncertified.empty() ? "" : ", " + check.uncertified);
+    return false;
+  }
+  return true;
+}
+
+// Multipliers of a convex model exist at its optimum where a direction d keeps every active
+// linear row and bound and enters the active quadratic row, grad h(x)'d < 0 (the
+// Arrow-Hurwicz-Uzawa qualification: linear constraints need none). The least grad h(x)'d over
+// such d in [-1, 1]^n, certified, is the qualification's margin. It holds when that is below
+// -1e-3 of the gradient's 1-norm: nearer to 0, multipliers may exist but grow as one over the
+// margin, beyond what an answer's duals are accurate to. Returns nothing where the linear
+// program's answer is not certified (`why` says why).
+std::optional<bool> qualificationHolds(const vopRec& m, std::span<const double> x,
+                                       std::span<const double> g, CheckResult& result,
+                                       const Resolver& resolve, const Tolerances& tol,
+                                       std::string& why) {
+  vopRec directions;
+  directions.options = m.options;
+  directions.objectives.emplace_back().name = "qualification";
+  double norm = 0.0;
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    const vopRec::Column& c = m.columns[j];
+    const double terms = std::fabs(x[j]);
+    vopRec::Column& d = directions.columns.emplace_back();
+    d.lower = atBound(x[j], c.lower, terms, tol) ? 0.0 : -1.0;
+    d.upper = atBound(x[j], c.upper, terms, tol) ? 0.0 : 1.0;
+    if (g[j] != 0.0) directions.objectives.front().terms.push_back({static_cast<int>(j), g[j]});
+    norm += std::fabs(g[j]);
+  }
+  for (const vopRec::Row& row : m.rows) {
+    if (!row.quadratic.empty()) continue;
+    const double a = activity(row, x), terms = magnitude(row, x);
+    const bool low = atBound(a, row.lower, terms, tol), high = atBound(a, row.upper, terms, tol);
+    if (!low && !high) continue;
+    vopRec::Row& kept = directions.rows.emplace_back();
+    kept.lower = low ? 0.0 : -kInf;
+    kept.upper = high ? 0.0 : kInf;
+    kept.terms = row.terms;
+  }
+  if (!certifiedResolve(directions, "the qualification's linear program", result, resolve, tol,
+                        why)) {
+    return std::nullopt;
+  }
+  return objectiveValue(directions.objectives.front(), directions.results.values) < -1e-3 * norm;
+}
+
+// The tangent cut of a convex quadratic row at y: h(y) + grad h(y)'(x - y) on the row's finite
+// side, which every point of the row keeps.
+vopRec::Row tangentCut(const vopRec::Row& row, std::span<const double> y) {
+  const std::vector<double> g = rowGradient(row, y);
+  double constant = activity(row, y);
+  vopRec::Row cut;
+  cut.name = text("cut", row.name);
+  for (std::size_t j = 0; j < g.size(); ++j) {
+    constant -= g[j] * y[j];
+    if (g[j] != 0.0) cut.terms.push_back({static_cast<int>(j), g[j]});
+  }
+  cut.lower = row.lower - constant;
+  cut.upper = row.upper - constant;
+  return cut;
+}
+
+// Shows a point optimal without multipliers: the linear rows, the bounds and tangent cuts of
+// the convex quadratic row make a relaxation whose optimum bounds the model's. The first cut
+// touches the row at the point; each further one the row at the relaxation's last optimum,
+// while that breaks the row (Kelley's cutting planes: where the row pins the feasible set to a
+// face, each cut halves the distance to it). Where no qualification holds, points within a
+// tolerance t of the row can be better than the optimum by the square root of t, and a linear
+// program's tolerance of 1e-7 stops the cuts at about that distance: the point counts as optimal
+// when a relaxation's certified optimum meets its objective within the square root of the
+// feasibility tolerance (1e-3) of the objective's terms at the point, and an optimum that keeps
+// the quadratic row exactly and the other rows within their tolerances, better by more, shows
+// the answer wrong. Returns whether the point is shown optimal; `why` says why not when nothing
+// is shown.
+bool relaxationMeets(const vopRec& m, std::span<const double> x, std::size_t row,
+                     CheckResult& result, const Resolver& resolve, const Tolerances& tol,
+                     std::string& why) {
+  constexpr int kCuts = 60;
+  const vopRec::Objective& o = m.objectives.front();
+  const vopRec::Row& h = m.rows[row];
+  const double s = sense(m), f = objectiveValue(o, x);
+  double objectiveScale = std::fabs(o.constant);
+  for (const vopRec::Term& t : o.terms) objectiveScale += std::fabs(t.coef * at(x, t.column));
+  for (const vopRec::QuadTerm& q : o.quadratic)
+    objectiveScale += std::fabs(q.coef * at(x, q.first) * at(x, q.second));
+  vopRec relaxation = copyModel(m);
+  relaxation.rows[row] = tangentCut(h, x);
+  double gap = kInf;
+  for (int k = 0; k < kCuts; ++k) {
+    relaxation.results = {};
+    relaxation.messages.clear();
+    if (!certifiedResolve(relaxation, text("the relaxation of ", k + 1, " cuts"), result, resolve,
+                          tol, why)) {
+      return false;
+    }
+    const std::vector<double>& y = relaxation.results.values;
+    gap = s * (f - objectiveValue(o, y));
+    if (gap <= scaled(std::sqrt(tol.feasibility), objectiveScale)) return true;
+    const double hy = activity(h, y);
+    if (hy >= h.lower && hy <= h.upper) {
+      if (clearlyFeasible(m, y, tol)) {
+        std::ostringstream point;
+        for (double v : y) point << ' ' << v;
+        result.failures.push_back(text("the objective is ", f, " at the answer, but ",
+                                       objectiveValue(o, y),
+                                       " at this point of the model:", point.str()));
+      } else {
+        why = "the relaxation's optimum keeps the quadratic row, but not clearly the others";
+      }
+      return false;
+    }
+    relaxation.rows.push_back(tangentCut(h, y));
+  }
+  why = text("the relaxation of ", kCuts, " tangent cuts is still ", gap, " better");
+  return false;
+}
+
+// A continuous convex model's answer failed its multipliers' tests at a point where its one
+// quadratic row may bind. Where the qualification holds multipliers exist, and the failures
+// stand. Where it does not (the row's gradient vanishes, or the active linear rows keep every
+// direction out of the row: a rank-one row whose feasible set is a segment), an optimum may have
+// none, and the point is shown optimal by a relaxation of tangent cuts, or left uncertified.
+void qualificationOrRelaxation(const vopRec& m, const vopRec::Results& r, std::size_t row,
+                               CheckResult& result, const Resolver& resolve,
+                               const Tolerances& tol) {
+  const std::span<const double> x = r.values;
+  const vopRec::Row& h = m.rows[row];
+  const double a = activity(h, x), terms = magnitude(h, x);
+  const bool upper = atBound(a, h.upper, terms, tol);
+  if (!upper && !atBound(a, h.lower, terms, tol)) return;
+  // The gradient turned to point out of the row's feasible side.
+  std::vector<double> g = rowGradient(h, x);
+  if (!upper) std::transform(g.begin(), g.end(), g.begin(), std::negate<>());
+  std::vector<std::string> multipliers = std::move(result.failures);
+  result.failures.clear();
+  std::string why;
+  const auto holds = qualificationHolds(m, x, g, result, resolve, tol, why);
+  if (!result.ok() || (holds && *holds)) {
+    result.failures.insert(result.failures.begin(), multipliers.begin(), multipliers.end());
+    return;
+  }
+  if (!holds) {
+    result.uncertified = text("the multipliers fail (", multipliers.front(),
+                              ") and whether multipliers exist is not shown: ", why);
+    return;
+  }
+  if (relaxationMeets(m, x, row, result, resolve, tol, why)) {
+    result.certificate = "cuts";
+  } else if (result.ok()) {
+    result.uncertified =
+        text("no constraint qualification holds at the point, so multipliers need not exist (",
+             multipliers.front(), "), and ", why);
+  }
 }
 
 vopRec::Objective blended(const vopRec& m, const Level& level) {
@@ -528,11 +750,13 @@ void levelCertificate(const vopRec& m, const vopRec::Results& r, CheckResult& re
 }
 
 // The optimum of `problem`'s single objective with every infinite bound replaced by +-box, and
-// whether an opened bound holds it there. `reported` is the answer's status: an infeasible box
-// only leaves "infeasible or unbounded" uncertified.
-std::optional<double> boxedOptimum(const vopRec& problem, int reported, double box,
-                                   CheckResult& result, const Resolver& resolve,
-                                   const Tolerances& tol, bool* onBoundary) {
+// whether an opened bound holds it there; `point` receives the optimum's point. A box reported
+// without a point (its answer checked like any other) sets `empty` to that status, 1 or 2, and
+// leaves the report uncertified: a model's points may all lie beyond a small box.
+std::optional<double> boxedOptimum(const vopRec& problem, double box, CheckResult& result,
+                                   const Resolver& resolve, const Tolerances& tol, bool* onBoundary,
+                                   int* empty, std::vector<double>* point) {
+  *empty = 0;
   vopRec boxed = copyModel(problem);
   std::vector<bool> opened(problem.columns.size(), false);
   for (std::size_t j = 0; j < problem.columns.size(); ++j) {
@@ -550,8 +774,9 @@ std::optional<double> boxedOptimum(const vopRec& problem, int reported, double b
   CheckResult check = checkAnswer(boxed, call, boxedLog, resolve, tol);
   for (std::string& f : check.failures) result.failures.push_back(text("within +-", box, ": ", f));
   if (!check.ok()) return std::nullopt;
-  if (reported == 4 && (boxed.results.status == 1 || boxed.results.status == 2)) {
-    result.uncertified = text("infeasible or unbounded, and infeasible within +-", box);
+  if (boxed.results.status == 1 || boxed.results.status == 2) {
+    result.uncertified = text("no point within +-", box, " (status ", boxed.results.status, ")");
+    *empty = boxed.results.status;
     return std::nullopt;
   }
   if (isLimit(boxed.results.status)) {
@@ -572,6 +797,7 @@ std::optional<double> boxedOptimum(const vopRec& problem, int reported, double b
   for (std::size_t j = 0; j < x.size(); ++j) {
     *onBoundary = *onBoundary || (opened[j] && std::fabs(std::fabs(x[j]) - box) <= 1e-3 * box);
   }
+  *point = x;
   return objectiveValue(problem.objectives.front(), x);
 }
 
@@ -590,7 +816,7 @@ void unboundedCertificate(const vopRec& m, CheckResult& result, const Resolver& 
   // A quadratic row within a box holds terms of box^2; at +-1e6 an interior-point answer keeps
   // its rows and multipliers only to the rounding of terms of 1e13, so such models take smaller
   // boxes.
-  const double nearBox = hasQuadraticRows(m) ? 1e2 : 1e3;
+  double nearBox = hasQuadraticRows(m) ? 1e2 : 1e3;
   const double farBox = hasQuadraticRows(m) ? 1e4 : 1e6;
   const std::vector<Level> levels = objectiveLevels(m);
   vopRec near = copyModel(m);
@@ -600,11 +826,30 @@ void unboundedCertificate(const vopRec& m, CheckResult& result, const Resolver& 
     // are the level's blend of weighted linear objectives.
     if (m.objectives.size() > 1) near.objectives = far.objectives = {blended(m, levels[k])};
     bool small = false, large = false;
-    const auto nearOptimum =
-        boxedOptimum(near, m.results.status, nearBox, result, resolve, tol, &small);
+    int empty = 0;
+    std::vector<double> nearPoint, farPoint;
+    auto nearOptimum =
+        boxedOptimum(near, nearBox, result, resolve, tol, &small, &empty, &nearPoint);
+    // The points of a model may all lie beyond the near box (a quadratic row met only far out):
+    // the first level grows it tenfold while it holds none and stays below the far box. Later
+    // levels keep it, their earlier levels held within it.
+    while (k == 0 && empty && nearBox * 10 < farBox) {
+      nearBox *= 10;
+      result.uncertified.clear();
+      nearOptimum = boxedOptimum(near, nearBox, result, resolve, tol, &small, &empty, &nearPoint);
+    }
+    if (!nearOptimum) return;
     const auto farOptimum =
-        boxedOptimum(far, m.results.status, farBox, result, resolve, tol, &large);
-    if (!nearOptimum || !farOptimum) return;
+        boxedOptimum(far, farBox, result, resolve, tol, &large, &empty, &farPoint);
+    if (empty == 1 && clearlyFeasible(m, nearPoint, tol)) {
+      // The far box holds the near box's point. A local engine's "no point found" (status 2)
+      // claims nothing.
+      result.uncertified.clear();
+      result.failures.push_back(text("within +-", farBox,
+                                     " reported without a point, but within +-", nearBox,
+                                     " the optimum ", *nearOptimum, " has one"));
+    }
+    if (!farOptimum) return;
     if (large && sense(m) * (*farOptimum - *nearOptimum) <= -1.0) {
       if (result.uncertified.empty()) result.certificate = "box";
       return;
@@ -748,9 +993,9 @@ vopRec elasticForm(const vopRec& m) {
 // Solves the elastic form of a model reported infeasible. The report holds when the least sum
 // of slacks (by the point, or the bound the solve proved when lower) clearly passes 0: a hundred
 // times the feasibility and integrality tolerances (the checker's or the record's, the larger)
-// at the record's scale. The model is feasible when the point's own columns satisfy it. Between
-// the two, and when the elastic form's solve fails or stops at a limit, nothing is decided; a
-// wrong answer of that solve (a point off the elastic form, wrong duals, "infeasible") fails.
+// at the record's scale. The model is feasible when the point's own columns clearly satisfy it.
+// Between the two, and when the elastic form's solve fails or stops at a limit, nothing is decided;
+// a wrong answer of that solve (a point off the elastic form, wrong duals, "infeasible") fails.
 // `point` receives the feasible point.
 Elastic elasticVerdict(const vopRec& m, CheckResult& result, const Resolver& resolve,
                        const Tolerances& tol, std::vector<double>& point) {
@@ -793,7 +1038,7 @@ Elastic elasticVerdict(const vopRec& m, CheckResult& result, const Resolver& res
   for (const std::string& f : check.failures) result.failures.push_back("the elastic form: " + f);
   if (!check.ok()) return Elastic::kUndecided;
   point.assign(r.values.begin(), r.values.begin() + static_cast<std::ptrdiff_t>(n));
-  if (infeasibilities(m, point, tol).empty()) return Elastic::kFeasible;
+  if (clearlyFeasible(m, point, tol)) return Elastic::kFeasible;
   double optimum = objectiveValue(e.objectives.front(), r.values);
   if (r.bound) optimum = std::min(optimum, *r.bound);
   const double feasibility = std::max(tol.feasibility, optionValue(m, "feastol").value_or(0.0));
@@ -970,7 +1215,7 @@ CheckResult checkAnswer(const vopRec& m, int callResult, std::string_view log,
     } else if (m.objectives.size() > 1) {
       levelCertificate(m, r, result, resolve, tol);
     } else {
-      dualCertificate(m, r, result, tol);
+      dualCertificate(m, r, result, resolve, tol);
     }
     return result;
   }

@@ -239,6 +239,74 @@ vopRec primalc2(bool barrier) {
   return m;
 }
 
+// Solves a continuous linear model with Clp as the engine does: the optimum, or the status
+// infeasible or unbounded, with the duals and reduced costs in the host's signs.
+int clpSolve(vopRec& m, std::string&) {
+  const auto coin = [](double v) { return std::max(-COIN_DBL_MAX, std::min(v, COIN_DBL_MAX)); };
+  const double s = m.objectives[0].maximize ? -1 : 1;
+  std::vector<int> rowOf, columnOf;
+  std::vector<double> coef, rowLower, rowUpper, lower, upper, cost(m.columns.size(), 0.0);
+  for (std::size_t i = 0; i < m.rows.size(); ++i) {
+    for (const auto& t : m.rows[i].terms) {
+      rowOf.push_back(static_cast<int>(i)), columnOf.push_back(t.column), coef.push_back(t.coef);
+    }
+    rowLower.push_back(coin(m.rows[i].lower)), rowUpper.push_back(coin(m.rows[i].upper));
+  }
+  for (const auto& c : m.columns) lower.push_back(coin(c.lower)), upper.push_back(coin(c.upper));
+  for (const auto& t : m.objectives[0].terms)
+    cost[static_cast<std::size_t>(t.column)] += s * t.coef;
+  CoinPackedMatrix a(true, rowOf.data(), columnOf.data(), coef.data(),
+                     static_cast<CoinBigIndex>(coef.size()));
+  a.setDimensions(static_cast<int>(m.rows.size()), static_cast<int>(m.columns.size()));
+  ClpSimplex clp;
+  clp.setLogLevel(0);
+  clp.loadProblem(a, lower.data(), upper.data(), cost.data(), rowLower.data(), rowUpper.data());
+  clp.dual();
+  m.results = {.solved = true,
+               .status = clp.isProvenOptimal()            ? 0
+                         : clp.isProvenPrimalInfeasible() ? 1
+                                                          : 3};
+  if (m.results.status != 0) return 0;
+  const double* x = clp.primalColumnSolution();
+  m.results.values.assign(x, x + m.columns.size());
+  m.results.objective = objectiveValue(m.objectives[0], m.results.values);
+  for (std::size_t i = 0; i < m.rows.size(); ++i)
+    m.results.duals.emplace_back(s * clp.dualRowSolution()[i]);
+  for (std::size_t j = 0; j < m.columns.size(); ++j) {
+    m.results.reducedCosts.push_back(s * clp.dualColumnSolution()[j]);
+  }
+  return 0;
+}
+
+// max x0 + x2 over x0, x1, x2 in [0, 4] with (x0 - x1)^2 + x0 + x1 <= 2 and x0 + x1 >= 2: the
+// rows meet only at x0 = x1 = 1, where their gradients are both (1, 1, 0), so no constraint
+// qualification holds and no multipliers exist; optimal at (1, 1, 4), value 5, answered with
+// the duals an engine leaves there.
+vopRec segment() {
+  vopRec m;
+  m.columns.assign(3, {.upper = 4});
+  m.rows = {
+      {.upper = 2, .terms = {{0, 1}, {1, 1}}, .quadratic = {{0, 0, 1}, {1, 1, 1}, {0, 1, -2}}},
+      {.lower = 2, .terms = {{0, 1}, {1, 1}}}};
+  m.objectives = {{.maximize = true, .terms = {{0, 1}, {2, 1}}}};
+  m = answered(m, {1, 1, 4}, 5);
+  m.results.duals = {0, -0.5};
+  m.results.reducedCosts = {0, 0, 1};
+  return m;
+}
+
+// max x1 over x0, x1 in [0, 4] with x0^2 <= 0: the row's gradient vanishes where it holds, at
+// x0 = 0, so no qualification holds; optimal at (0, 4), answered at (0, `x1`).
+vopRec pinned(double x1) {
+  vopRec m;
+  m.columns.assign(2, {.upper = 4});
+  m.rows = {{.upper = 0, .quadratic = {{0, 0, 1}}}};
+  m.objectives = {{.maximize = true, .terms = {{1, 1}}}};
+  m = answered(m, {0, x1}, x1);
+  m.results.reducedCosts = {0, 0};
+  return m;
+}
+
 // min x0 over integers with x0 = 3 x1 + 1, both free: unbounded, and within a box x0 stops
 // short of it, at the last x1 whose x0 the box holds.
 vopRec lattice() {
@@ -255,6 +323,56 @@ Resolver latticeSolver() {
     m.results = {.solved = true, .status = 0, .objective = 3 * x1 + 1, .values = {3 * x1 + 1, x1}};
     return 0;
   };
+}
+
+// min x0 over free x0 and x1 with (x1 + 200)^2 <= 100: unbounded, its points only where x1 lies in
+// [-210, -190], beyond a box of +-100.
+vopRec farPoints() {
+  vopRec m;
+  m.columns.assign(2, {.lower = -kInf});
+  m.rows = {{.upper = -39900, .terms = {{1, 400}}, .quadratic = {{1, 1, 1}}}};
+  m.objectives = {{.terms = {{0, 1}}}};
+  return m;
+}
+
+// Answers farPoints() within a box of +-B: no point below B = 190, nor at B = `emptyAt`,
+// otherwise x0 at -B, x1 at -200 (the row slack, its multiplier 0); the elastic form of a box
+// without a point stops at a limit.
+Resolver farPointsSolver(double emptyAt) {
+  return [emptyAt](vopRec& m, std::string&) {
+    const double box = m.columns[0].upper;
+    if (m.objectives.front().name == "elastic") {
+      m.results = {.solved = true, .status = 7};
+    } else if (box < 190 || box == emptyAt) {
+      m.results = {.solved = true, .status = 1};
+    } else {
+      m.results = {.solved = true,
+                   .status = 0,
+                   .objective = -box,
+                   .values = {-box, -200},
+                   .reducedCosts = {1, 0}};
+    }
+    return 0;
+  };
+}
+
+// min x0 over x0 in [10005, 10010] with (x0 - 10003)^2 <= 1, the row's side the sum of large
+// constants: infeasible, 2 apart, yet x0 = 10005 breaks the row by 3, within its tolerance of
+// 1e-6 of 1e8.
+vopRec farBall() {
+  vopRec m;
+  m.columns = {{.lower = 10005, .upper = 10010}};
+  m.rows = {{.upper = -100060008, .terms = {{0, -20006}}, .quadratic = {{0, 0, 1}}}};
+  m.objectives = {{.terms = {{0, 1}}}};
+  return m;
+}
+
+// Answers farBall()'s elastic form at its optimum, x0 = 10005 and a slack of 3 (the row's
+// multiplier -1 in the reduced costs).
+int farBallElastic(vopRec& e, std::string&) {
+  e.results = {
+      .solved = true, .status = 0, .objective = 3, .values = {10005, 3}, .reducedCosts = {4, 0}};
+  return 0;
 }
 
 // Answers a model's elastic form as an engine would with the model's columns at `x`: each
@@ -416,9 +534,17 @@ TEST(AnswerCheckerTest, CertifiesRightAnswersTheWayTheModelAllows) {
        elasticAt({2, 1}), "elastic"},
       {"infeasible by less than the tolerances", answered(nearlyFeasible, {}, std::nullopt, 1), 0,
        "", elasticAt({1 + 5e-6}, {-1, 1}), ""},
+      {"infeasible, a ball far out whose side is 1e8", answered(farBall(), {}, std::nullopt, 1), 0,
+       "", farBallElastic, ""},
       {"the elastic form stopped at a limit", answered(crossedRows(), {}, std::nullopt, 1), 0, "",
        statusOnly(7), ""},
       {"unbounded", answered(unboundedBelow, {}, std::nullopt, 3), 0, "", boxSolver(false), "box"},
+      {"no constraint qualification: optimal by tangent cuts", segment(), 0, "", clpSolve, "cuts"},
+      {"no constraint qualification: a vanishing gradient", pinned(4), 0, "", clpSolve, "cuts"},
+      {"no constraint qualification, an optimum of a linear objective on a ray",
+       with(segment(), [](vopRec& m) { m.columns[2].upper = kInf; }), 0, "", clpSolve, ""},
+      {"unbounded, its points only beyond the near box", answered(farPoints(), {}, std::nullopt, 3),
+       0, "", farPointsSolver(0), "box"},
       {"unbounded, integers a step short of the box", answered(lattice(), {}, std::nullopt, 3), 0,
        "", latticeSolver(), ""},
       {"unbounded, the boxed solve failed numerically",
@@ -526,6 +652,14 @@ TEST(AnswerCheckerTest, CatchesEachKindOfWrongAnswer) {
               m.results.objective = -1.8;
             }),
        0, "", kNoResolve, "quadratic row 0 has multiplier -0.5 (minimising sense) at 1.8"},
+      {"no constraint qualification, and a better point", pinned(3), 0, "", clpSolve,
+       "the objective is 3 at the answer, but 4 at this point of the model: 0 4"},
+      {"wrong multipliers where the quadratic row binds and a qualification holds",
+       with(qcp(),
+            [](vopRec& m) {
+              m.results.reducedCosts = {0.5, 0};
+            }),
+       0, "", clpSolve, "column 0: the objective's gradient differs"},
       {"an interior point of 1000 rows, each within its tolerance", manyRows(1e-5), 0, "",
        kNoResolve, "a duality gap of 1.00001"},
       {"PRIMALC2 by the barrier, its interior point", primalc2(true), 0, "", kNoResolve,
@@ -606,6 +740,9 @@ TEST(AnswerCheckerTest, CatchesEachKindOfWrongAnswer) {
        statusOnly(1), "the elastic form, which has points"},
       {"a bounded model reported unbounded", answered(bounded, {}, std::nullopt, 3), 0, "",
        boxSolver(true), "is no better than within +-1000 "},
+      {"a far box reported without the near box's point",
+       answered(farPoints(), {}, std::nullopt, 3), 0, "", farPointsSolver(1e4),
+       "within +-10000 reported without a point, but within +-1000 the optimum -1000 has one"},
       {"an objective without a solution",
        with(knapsack(), [](vopRec& m) { m = answered(m, {}, 0.0, 1); }), 0, "", kNoResolve,
        "no solution, but the objective 0"},
