@@ -271,7 +271,14 @@ NlpResult runIpoptQuadratic(RunContext& ctx, const EngineModel& e, const std::ve
     // of 20 for the run), which is what the time limit's guess of the next iteration counts on.
     options.SetNumericValue("mumps_pivtol", kPivotTolerance);
     options.SetNumericValue("mumps_pivtolmax", kPivotTolerance);
-    if (how.mehrotra) options.SetStringValue("mehrotra_algorithm", "yes");
+    if (how.mehrotra) {
+      options.SetStringValue("mehrotra_algorithm", "yes");
+      // Iterates that diverge on a model without a point overflow the objective, and the
+      // evaluation errors send Ipopt into its restoration phase. That phase is a run of its own
+      // which builds no affine step, and the corrector's step reads one: it dereferenced a null
+      // pointer there. The restoration phase takes Ipopt's plain step.
+      options.SetStringValue("resto.mehrotra_algorithm", "no");
+    }
   };
   // A convex program's runs stop on the wall clock alone.
   return runProblem(ctx, problem, e.ncols, e.nrows, /*cpuSeconds=*/-1.0, quadratic);

@@ -1023,6 +1023,20 @@ TEST_F(NlpTest, InfeasibleAndUnboundedModelsAreReportedNotSolved) {
          t.addRow('G', 3000, {0, 1}, {1, -1});
        },
        XPRS_OPTIMIZETYPE_LP, XPRS_SOLSTATUS_UNBOUNDED},
+      // x1 + x2 = 4.932 and 3 x1 - 2 x2 = 1.643 ask for x1 = 2.3014 above its bound 2. The
+      // predictor-corrector's iterates diverge until the objective overflows, and Ipopt's
+      // restoration phase, taking the corrector's step without its affine one, crashed.
+      {"max a concave quadratic, x0 fixed, equality rows that force x1 above its bound",
+       [](NlpTest& t) {
+         t.addCols({0, 0, 0.6}, {0, 2, 3}, {3, 5, -1});
+         t.addRow('E', 4.932, {1, 2}, {1, 1});
+         t.addRow('E', 1.643, {0, 1, 2}, {-2, 3, -2});
+         const int c1[] = {0, 0, 0, 1, 1, 2}, c2[] = {0, 1, 2, 1, 2, 2};
+         const double q[] = {-1.05, 2, -1, -4.05, 2, -1.05};
+         ASSERT_EQ(XPRSchgmqobj64(t.prob_, 6, c1, c2, q), 0);
+         ASSERT_EQ(XPRSchgobjsense(t.prob_, XPRS_OBJ_MAXIMIZE), 0);
+       },
+       XPRS_OPTIMIZETYPE_LP},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
