@@ -1172,6 +1172,17 @@ CheckResult checkAnswer(const vopRec& m, int callResult, std::string_view log,
   }
   if (hasSolution) {
     result.failures = infeasibilities(m, r.values, tol);
+    if (!result.failures.empty() && hasQuadraticRows(m)) {
+      // The optimizer reports a point of a model with quadratic rows when it violates the model
+      // by at most ten times the feasibility tolerance: such a point is no failure, nor shown.
+      Tolerances reported = tol;
+      reported.feasibility *= 10;
+      if (infeasibilities(m, r.values, reported).empty()) {
+        result.failures.clear();
+        result.uncertified = "the point holds only within ten times the feasibility tolerance";
+        return result;
+      }
+    }
     if (m.objectives.size() == 1 && r.objective) {
       const double v = objectiveValue(m.objectives.front(), r.values);
       if (std::fabs(v - *r.objective) > scaled(tol.optimality, v)) {

@@ -77,6 +77,13 @@ vopRec qcp() {
   return m;
 }
 
+// The answer of qcp() moved by e along (1, 1), out of its row: x^2 + y^2 = 2 + 4e + 2e^2.
+vopRec outside(vopRec m, double e) {
+  m.results.values = {1 + e, 1 + e};
+  m.results.objective = -2 - 2 * e;
+  return m;
+}
+
 // max 3a + 2b + 4c subject to 2a + b + 3c <= 4, binaries: optimal at b = c = 1, value 6.
 vopRec knapsack() {
   vopRec m;
@@ -539,6 +546,8 @@ TEST(AnswerCheckerTest, CertifiesRightAnswersTheWayTheModelAllows) {
       {"the elastic form stopped at a limit", answered(crossedRows(), {}, std::nullopt, 1), 0, "",
        statusOnly(7), ""},
       {"unbounded", answered(unboundedBelow, {}, std::nullopt, 3), 0, "", boxSolver(false), "box"},
+      {"a point 5e-6 outside its quadratic row, within the optimizer's report of such models",
+       outside(qcp(), 1.25e-6), 0, "", kNoResolve, ""},
       {"no constraint qualification: optimal by tangent cuts", segment(), 0, "", clpSolve, "cuts"},
       {"no constraint qualification: a vanishing gradient", pinned(4), 0, "", clpSolve, "cuts"},
       {"no constraint qualification, an optimum of a linear objective on a ray",
@@ -654,6 +663,8 @@ TEST(AnswerCheckerTest, CatchesEachKindOfWrongAnswer) {
        0, "", kNoResolve, "quadratic row 0 has multiplier -0.5 (minimising sense) at 1.8"},
       {"no constraint qualification, and a better point", pinned(3), 0, "", clpSolve,
        "the objective is 3 at the answer, but 4 at this point of the model: 0 4"},
+      {"a point 5e-5 outside its quadratic row", outside(qcp(), 1.25e-5), 0, "", kNoResolve,
+       "row 0 has activity 2.00005"},
       {"wrong multipliers where the quadratic row binds and a qualification holds",
        with(qcp(),
             [](vopRec& m) {

@@ -136,8 +136,10 @@ std::string optionText(const RunSettings& s, bool log) {
   // engine (Bonmin's own is 1e-5, whatever the objective's scale).
   o += text("bonmin.cutoff_decr ", s.cutoffIncrement, "\n");
   // The search takes the node of the best bound each time (Bonmin's default dives first), and
-  // Ipopt starts each node from its parent's optimum: the 40-asset portfolio of the benchmarks
-  // closes its gap in about 40 s, where the default ran past 120 s. Bonmin's outer-approximation
+  // Ipopt starts each node from its parent's optimum: with the optimizer's default cutoff
+  // increment (-1e-5) the 40-asset portfolio of the benchmarks closes its gap in about 40 s, where
+  // the default search ran past 120 s (with an increment of 0 both stop at 120 s, this one with
+  // the higher bound). Bonmin's outer-approximation
   // algorithms (B-OA, B-QG, B-Hyb) are no option: there the first found no incumbent in 120 s and
   // the others ended the process on an assertion of Cbc.
   o += "bonmin.tree_search_strategy top-node\nbonmin.warm_start optimum\n";
