@@ -311,7 +311,7 @@ EngineModel ConvexProof::linearOnly() const {
   return e;
 }
 
-bool ConvexProof::infeasible(const std::vector<double>& from) {
+bool ConvexProof::infeasible(const std::vector<double>& from, std::vector<double>* found) {
   const auto n = static_cast<Index>(base_.ncols);
   if (from.size() != n) return false;
   LinearProgram lp = linearPart(linearOnly());
@@ -368,7 +368,10 @@ bool ConvexProof::infeasible(const std::vector<double>& from) {
       ++cuts;
     }
     // Every quadratic row holds at p, a point of the linear rows and bounds.
-    if (cuts == 0) return false;
+    if (cuts == 0) {
+      if (found) *found = std::move(p);
+      return false;
+    }
     ClpSimplex clp;
     clp.passInMessageHandler(&quiet);
     lp.load(clp);

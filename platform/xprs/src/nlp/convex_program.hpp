@@ -50,8 +50,8 @@ class ConvexProof {
   bool optimum(NlpResult& r);
   // True when the model has no point: tangent cuts from the point from (any point of the
   // columns), round after round while the run's time limit lasts, until the program's point keeps
-  // every row.
-  bool infeasible(const std::vector<double>& from);
+  // every row. That point, a point of the model, then goes to *found.
+  bool infeasible(const std::vector<double>& from, std::vector<double>* found = nullptr);
   // True when the objective falls without bound along a direction of the recession cone and the
   // model has a point, which an Ipopt run without the objective from start looks for once a
   // linear program has found the direction.

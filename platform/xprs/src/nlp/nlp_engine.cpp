@@ -568,8 +568,9 @@ bool provenUnbounded(NonlinearRun& nr) {
 }
 
 // True when a continuous convex program's verdict is proven (see ConvexProof): Ipopt's optimum,
-// or, unless a limit or an interrupt stopped the run, no point, which then replaces r.
-bool proveConvex(NonlinearRun& nr, NlpResult& r) {
+// or, unless a limit or an interrupt stopped the run, no point, which then replaces r; with
+// restart, the optimum of a second run from the point the cuts found where they prove nothing.
+bool proveConvex(NonlinearRun& nr, NlpResult& r, bool restart) {
   ConvexProof proof(nr.ctx, nr.solved(), *nr.model);
   const double tol = nr.ctx.settings().reportFeasTol;
   if (r.solStatus == XPRS_SOLSTATUS_OPTIMAL && !optimumViolates(*nr.model, r, tol) &&
@@ -582,8 +583,24 @@ bool proveConvex(NonlinearRun& nr, NlpResult& r) {
       pointHolds(*nr.model, r.x, tol)) {
     return false;
   }
-  if (!proof.infeasible(r.x.size() == nr.start.size() ? r.x : nr.start)) return false;
-  r = provenVerdict(XPRS_SOLSTATUS_INFEASIBLE, r);
+  std::vector<double> found;
+  if (proof.infeasible(r.x.size() == nr.start.size() ? r.x : nr.start, &found)) {
+    r = provenVerdict(XPRS_SOLSTATUS_INFEASIBLE, r);
+    return true;
+  }
+  // The cuts ended at a point of the model where Ipopt found none (its iterates lost far from
+  // the rows, as on a ball far out): once the rescues have had their turn, Ipopt starts again
+  // from that point, and its optimum, proven, is the answer.
+  if (!restart || found.size() != nr.start.size() || pollStop(nr.ctx) != XPRS_STOP_NONE) {
+    return false;
+  }
+  NlpResult again = runIpopt(nr.ctx, *nr.model, found);
+  if (again.solStatus != XPRS_SOLSTATUS_OPTIMAL || optimumViolates(*nr.model, again, tol) ||
+      !proof.optimum(again)) {
+    return false;
+  }
+  again.iterations += r.iterations;
+  r = std::move(again);
   return true;
 }
 
@@ -599,14 +616,14 @@ NlpResult runEngine(NonlinearRun& nr) {
   if (proving && provenUnbounded(nr)) return provenVerdict(XPRS_SOLSTATUS_UNBOUNDED, NlpResult{});
   NlpResult r =
       nr.integers ? runBonmin(nr.ctx, model, nr.start) : runIpopt(nr.ctx, model, nr.start);
-  if (proving && proveConvex(nr, r)) return r;
+  if (proving && proveConvex(nr, r, /*restart=*/false)) return r;
   rescueInfeasible(nr, r);
   const bool violates = distrustAnswer(nr, r);
   rescueStall(nr, r);
   refuseUnanswered(nr, r, violates);
   if (proving &&
       (r.solStatus == XPRS_SOLSTATUS_OPTIMAL || r.solStatus == XPRS_SOLSTATUS_INFEASIBLE) &&
-      !proveConvex(nr, r)) {
+      !proveConvex(nr, r, /*restart=*/true)) {
     nr.ctx.message(
         "The engine's verdict on the convex model is not proven: it stands as a local one",
         XPRS_MSG_INFO);

@@ -157,6 +157,20 @@ TEST_F(NlpTest, ConvexQcqpReachesItsOptimumWithDualsInBothSenses) {
   EXPECT_NE(XPRSgetbasis(prob_, rowstat, colstat), 0);
 }
 
+// The elastic form of a ball of radius 1 about (-302, 10003), (x0 + 302)^2 + 2 (x2 - 10003)^2
+// - s <= 1 with x2 <= 100: Ipopt's iterates get lost and it answers "infeasible"; the tangent
+// cuts find a point, and a second run from it reaches the optimum s = 2 * 9903^2 - 1.
+TEST_F(NlpTest, ConvexProgramIpoptCallsInfeasibleIsSolvedFromThePointOfTheCuts) {
+  addCols({-1000, -100, 0}, {1000, 100, XPRS_PLUSINFINITY}, {0, 0, 1});
+  const int row = addRow('L', -200211221, {0, 1, 2}, {604, -40012, -1});
+  const int c[] = {0, 1};
+  const double q[] = {1, 2};
+  ASSERT_EQ(XPRSaddqmatrix64(prob_, row, 2, c, c, q), 0);
+  const Outcome o = optimize();
+  expectOptimum(o, XPRS_OPTIMIZETYPE_LP);
+  EXPECT_NEAR(o.obj, 2.0 * 9903 * 9903 - 1, 1e-3);
+}
+
 // A constant objective makes every point optimal, with every multiplier 0. Ipopt ends this model
 // (4x + 4.5x^2 <= 8, x <= 4, empty and free rows beside it) short of its tolerances, with
 // multipliers on the inactive row and bound left over. The cost 3 of y >= -2, in no row, is
