@@ -94,6 +94,15 @@ void addRow(LinearProgram& lp, const SparseRow& row, double lo, double up) {
   lp.rowUb.push_back(up);
 }
 
+// Loads lp into clp, logging through log, with the simplex's settings and the run's time left as
+// its limit.
+void loadTimed(ClpSimplex& clp, const LinearProgram& lp, CoinLog& log, RunContext& ctx) {
+  clp.passInMessageHandler(&log);
+  lp.load(clp);
+  tuneSimplex(clp);
+  if (const double left = timeLeft(ctx); left > 0) clp.setMaximumWallSeconds(left);
+}
+
 }  // namespace
 
 bool convexProgram(const ModelRecord& m) {
@@ -373,10 +382,7 @@ bool ConvexProof::infeasible(const std::vector<double>& from, std::vector<double
       return false;
     }
     ClpSimplex clp;
-    clp.passInMessageHandler(&quiet);
-    lp.load(clp);
-    tuneSimplex(clp);
-    if (const double left = timeLeft(ctx_); left > 0) clp.setMaximumWallSeconds(left);
+    loadTimed(clp, lp, quiet, ctx_);
     clp.primal();
     // t is free upward: the program has no point only when the linear rows and bounds have
     // none, which their own program decides.
@@ -414,10 +420,7 @@ bool ConvexProof::unbounded(const std::vector<double>& start,
   }
   CoinLog quiet = CoinLog::quiet(&ctx_);
   ClpSimplex clp;
-  clp.passInMessageHandler(&quiet);
-  lp.load(clp);
-  tuneSimplex(clp);
-  if (const double left = timeLeft(ctx_); left > 0) clp.setMaximumWallSeconds(left);
+  loadTimed(clp, lp, quiet, ctx_);
   clp.dual();
   if (clpOutcome(clp) != ClpOutcome::Optimal) return false;
   double scale = 1.0;
