@@ -187,6 +187,32 @@ vopRec manyRows(double shift) {
   return m;
 }
 
+// Loads m's rows, bounds (within +-bound) and linear objective, minimised, into clp, quiet.
+void loadLinear(const vopRec& m, double bound, ClpSimplex& clp) {
+  const auto clamp = [](double v, double b) { return std::max(-b, std::min(v, b)); };
+  const double sense = m.objectives[0].maximize ? -1 : 1;
+  std::vector<int> rowOf, columnOf;
+  std::vector<double> coef, rowLower, rowUpper, lower, upper, cost(m.columns.size(), 0.0);
+  for (std::size_t i = 0; i < m.rows.size(); ++i) {
+    for (const auto& t : m.rows[i].terms) {
+      rowOf.push_back(static_cast<int>(i)), columnOf.push_back(t.column), coef.push_back(t.coef);
+    }
+    rowLower.push_back(clamp(m.rows[i].lower, COIN_DBL_MAX));
+    rowUpper.push_back(clamp(m.rows[i].upper, COIN_DBL_MAX));
+  }
+  for (const auto& c : m.columns) {
+    lower.push_back(clamp(c.lower, bound)), upper.push_back(clamp(c.upper, bound));
+  }
+  for (const auto& t : m.objectives[0].terms) {
+    cost[static_cast<std::size_t>(t.column)] += sense * t.coef;
+  }
+  CoinPackedMatrix a(true, rowOf.data(), columnOf.data(), coef.data(),
+                     static_cast<CoinBigIndex>(coef.size()));
+  a.setDimensions(static_cast<int>(m.rows.size()), static_cast<int>(m.columns.size()));
+  clp.setLogLevel(0);
+  clp.loadProblem(a, lower.data(), upper.data(), cost.data(), rowLower.data(), rowUpper.data());
+}
+
 // PRIMALC2 of the Maros-Meszaros convex QP library (231 columns, 7 rows, optimum -3551.3077)
 // as the host reads it, solved by Clp as the engine once solved it: unscaled, with the optimizer's
 // default tolerances of 1e-6 and infinite bounds boxed at 1e6, by the primal simplex or by the
@@ -197,25 +223,9 @@ vopRec primalc2(bool barrier) {
   std::stringstream mps;
   mps << in.rdbuf();
   vopRec m = qelhost::readMps(mps.str(), "PRIMALC2.mps");
-  const auto coin = [](double v) { return std::max(-COIN_DBL_MAX, std::min(v, COIN_DBL_MAX)); };
-  const auto boxed = [](double v) { return std::max(-1e6, std::min(v, 1e6)); };
   const auto n = static_cast<int>(m.columns.size());
-  std::vector<int> rowOf, columnOf;
-  std::vector<double> coef, rowLower, rowUpper, lower, upper, cost(m.columns.size(), 0.0);
-  for (std::size_t i = 0; i < m.rows.size(); ++i) {
-    for (const auto& t : m.rows[i].terms) {
-      rowOf.push_back(static_cast<int>(i)), columnOf.push_back(t.column), coef.push_back(t.coef);
-    }
-    rowLower.push_back(coin(m.rows[i].lower)), rowUpper.push_back(coin(m.rows[i].upper));
-  }
-  for (const auto& c : m.columns) lower.push_back(boxed(c.lower)), upper.push_back(boxed(c.upper));
-  for (const auto& t : m.objectives[0].terms) cost[static_cast<std::size_t>(t.column)] += t.coef;
-  CoinPackedMatrix a(true, rowOf.data(), columnOf.data(), coef.data(),
-                     static_cast<CoinBigIndex>(coef.size()));
-  a.setDimensions(static_cast<int>(m.rows.size()), n);
   ClpSimplex clp;
-  clp.setLogLevel(0);
-  clp.loadProblem(a, lower.data(), upper.data(), cost.data(), rowLower.data(), rowUpper.data());
+  loadLinear(m, 1e6, clp);
   // One triangle of Q in c'x + x'Qx/2: a product x_i x_j of coefficient q is Q_ij = q, a
   // square is Q_ii = 2q.
   std::vector<int> first, second;
@@ -249,25 +259,9 @@ vopRec primalc2(bool barrier) {
 // Solves a continuous linear model with Clp as the engine does: the optimum, or the status
 // infeasible or unbounded, with the duals and reduced costs in the host's signs.
 int clpSolve(vopRec& m, std::string&) {
-  const auto coin = [](double v) { return std::max(-COIN_DBL_MAX, std::min(v, COIN_DBL_MAX)); };
   const double s = m.objectives[0].maximize ? -1 : 1;
-  std::vector<int> rowOf, columnOf;
-  std::vector<double> coef, rowLower, rowUpper, lower, upper, cost(m.columns.size(), 0.0);
-  for (std::size_t i = 0; i < m.rows.size(); ++i) {
-    for (const auto& t : m.rows[i].terms) {
-      rowOf.push_back(static_cast<int>(i)), columnOf.push_back(t.column), coef.push_back(t.coef);
-    }
-    rowLower.push_back(coin(m.rows[i].lower)), rowUpper.push_back(coin(m.rows[i].upper));
-  }
-  for (const auto& c : m.columns) lower.push_back(coin(c.lower)), upper.push_back(coin(c.upper));
-  for (const auto& t : m.objectives[0].terms)
-    cost[static_cast<std::size_t>(t.column)] += s * t.coef;
-  CoinPackedMatrix a(true, rowOf.data(), columnOf.data(), coef.data(),
-                     static_cast<CoinBigIndex>(coef.size()));
-  a.setDimensions(static_cast<int>(m.rows.size()), static_cast<int>(m.columns.size()));
   ClpSimplex clp;
-  clp.setLogLevel(0);
-  clp.loadProblem(a, lower.data(), upper.data(), cost.data(), rowLower.data(), rowUpper.data());
+  loadLinear(m, COIN_DBL_MAX, clp);
   clp.dual();
   m.results = {.solved = true,
                .status = clp.isProvenOptimal()            ? 0
